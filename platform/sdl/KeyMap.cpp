@@ -1,0 +1,38 @@
+// Translation of SDL keys into Windows-style virtual-key codes.
+#include "platform/sdl/KeyMap.h"
+
+#include <array>
+#include <utility>
+
+namespace glumpo::sdl {
+namespace {
+
+constexpr std::array<std::pair<SDL_Scancode, int>, 11> kPlacedKeys{{
+    {SDL_SCANCODE_ESCAPE, 27},
+    {SDL_SCANCODE_RETURN, 13},
+    {SDL_SCANCODE_LEFT, 37},
+    {SDL_SCANCODE_UP, 38},
+    {SDL_SCANCODE_RIGHT, 39},
+    {SDL_SCANCODE_DOWN, 40},
+    {SDL_SCANCODE_F10, 121},
+    {SDL_SCANCODE_F11, 122},
+    {SDL_SCANCODE_SPACE, 32},
+    {SDL_SCANCODE_BACKSPACE, 8},
+    {SDL_SCANCODE_TAB, 9},
+}};
+
+}  // namespace
+
+int VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode) {
+  for (const auto& [code, vk] : kPlacedKeys) {
+    if (code == scancode) return vk;
+  }
+  // SDL numbers the main row 1, 2, ..., 9, 0; Windows numbers it by the printed digit.
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
+  if (scancode == SDL_SCANCODE_0) return '0';
+  // Letter keycodes are lower case whatever Shift does.
+  if (keycode >= SDLK_a && keycode <= SDLK_z) return 'A' + (keycode - SDLK_a);
+  return kNoVirtualKey;
+}
+
+}  // namespace glumpo::sdl

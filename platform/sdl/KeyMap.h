@@ -1,0 +1,17 @@
+// Translation of SDL keys into the Windows-style virtual-key codes the game compares with.
+#pragma once
+
+#include <SDL.h>
+
+namespace glumpo::sdl {
+
+inline constexpr int kNoVirtualKey = 0;
+inline constexpr int kVirtualKeyCount = 256;
+
+// Keys that sit in the same place on every keyboard (Esc, arrows, Enter, F10, F11, the digits of
+// the main row) go by scancode, so any layout works; letters go by keycode, so the letter printed
+// on the key is the one that counts. The keypad maps to nothing. Returns kNoVirtualKey for keys
+// the game never looks at.
+int VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode);
+
+}  // namespace glumpo::sdl

@@ -1,0 +1,159 @@
+// The SDL backend assembled: start-up checks, then each service handed to its part.
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <system_error>
+
+#include "platform/sdl/PictureDecoder.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace glumpo::sdl {
+namespace {
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL itself, for as long as the platform lives; SDL_Quit runs last, after every part is gone.
+class SdlLibrary {
+ public:
+  SdlLibrary() = default;
+  ~SdlLibrary() { SDL_Quit(); }
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
+class SdlPlatform final : public platform::Platform {
+ public:
+  SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
+      : library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
+
+  std::int32_t NowMs() override { return static_cast<std::int32_t>(static_cast<std::uint32_t>(SDL_GetTicks64())); }
+  void SleepMs(int ms) override { SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0); }
+
+  platform::KeyState PollKey(int keyCode) override { return input_.PollKey(keyCode); }
+
+  bool EventPending() override { return input_.EventPending(); }
+  std::optional<platform::InputEvent> NextEvent() override { return input_.NextEvent(); }
+  void WaitForEvent(std::int32_t deadlineMs) override { input_.WaitForEvent(deadlineMs); }
+
+  int ShowCursor(bool show) override {
+    cursorCount_ += show ? 1 : -1;
+    SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return cursorCount_;
+  }
+
+  std::optional<platform::Image> DecodePicture(const std::filesystem::path& file) override {
+    return codecs::DecodePictureFile(file);
+  }
+
+  platform::TextImage RenderText(platform::FontFace face, int pixelSize, std::string_view text) override {
+    return text_.RenderText(face, pixelSize, text);
+  }
+
+  void PlayWave(std::span<const std::uint8_t> wave) override { audio_.PlayWave(wave); }
+
+  void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override {
+    window_->Present(frame, dirty);
+  }
+
+  void OpenAddress(std::string_view address) override { SDL_OpenURL(std::string(address).c_str()); }
+
+  std::filesystem::path ProgramFolder() override {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error) return program.parent_path();
+    std::filesystem::path folder;
+    if (char* base = SDL_GetBasePath()) {
+      folder = base;
+      SDL_free(base);
+    }
+    return folder;
+  }
+
+  void SetWindowIdentity(std::string_view caption, const std::filesystem::path& iconPng) override {
+    window_->SetIdentity(caption, iconPng);
+  }
+
+  void ShowWindow() override { window_->Show(); }
+
+ private:
+  // Declared in the order of start-up; destroyed the other way round.
+  std::unique_ptr<SdlLibrary> library_;
+  std::unique_ptr<SdlWindow> window_;
+  SdlInput input_;
+  SdlText text_;
+  SdlAudio audio_;
+  int cursorCount_ = 0;
+};
+
+void Refuse(const std::string& cause) { std::cerr << "glumpo: cannot open a window: " << cause << '\n'; }
+
+std::string NoDisplayCause() {
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return "no display (DISPLAY is not set)";
+  if (IsSet("DISPLAY")) return std::string("no display (cannot connect to ") + std::getenv("DISPLAY") + ")";
+  return std::string("no display (cannot connect to Wayland display ") + std::getenv("WAYLAND_DISPLAY") + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Platform> CreateSdlPlatform() {
+  if (!IsSet("SDL_VIDEODRIVER")) {
+    // Asking SDL anyway would only add the complaints of the display libraries it tries.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+      Refuse(NoDisplayCause());
+      return nullptr;
+    }
+    if (!IsSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  // A click that gives the window the focus is a click too, as on the desktop the game comes from.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    Refuse(NoDisplayCause() + ": " + SDL_GetError());
+    SDL_Quit();
+    return nullptr;
+  }
+  auto library = std::make_unique<SdlLibrary>();
+  // Without a display SDL falls back to drivers that show nothing; only a user who asks for one
+  // on purpose gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!IsSet("SDL_VIDEODRIVER") && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    Refuse(NoDisplayCause());
+    return nullptr;
+  }
+  std::string error;
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(error);
+  if (!window) {
+    Refuse(error);
+    return nullptr;
+  }
+  return std::make_unique<SdlPlatform>(std::move(library), std::move(window));
+}
+
+std::string DescribeFonts() {
+  constexpr std::pair<platform::FontFace, const char*> kFaces[] = {
+      {platform::FontFace::kArialBlack, "Arial Black"},
+      {platform::FontFace::kTahoma, "Tahoma"},
+      {platform::FontFace::kDefault, "default"},
+  };
+  const FontFinder finder;
+  std::string report;
+  for (const auto& [face, name] : kFaces) {
+    const std::optional<FontFile> file = finder.Find(face);
+    report += std::string(name) + ": ";
+    report += file ? file->path + " (" + file->description + ")" : std::string("no font found");
+    report += '\n';
+  }
+  return report;
+}
+
+}  // namespace glumpo::sdl

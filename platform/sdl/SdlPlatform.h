@@ -1,0 +1,19 @@
+// The real backend: SDL2 window, events, time, audio; SDL2_ttf with fontconfig for text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace glumpo::sdl {
+
+// Creates the backend with its 527 x 600 window (hidden until ShowWindow). Returns nothing and
+// writes one line to standard error when no display can be had.
+std::unique_ptr<platform::Platform> CreateSdlPlatform();
+
+// One line per font face: the face the game asks for, the file fontconfig chose and its family
+// and style. Needs no window.
+std::string DescribeFonts();
+
+}  // namespace glumpo::sdl
