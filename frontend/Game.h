@@ -1,0 +1,74 @@
+// The window frmGlumpo's behaviour: start-up and shut-down, the event pump and its timers, the
+// attract screen, the operator keys and the flow of a game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "play/GamePlay.h"
+
+namespace glumpo::frontend {
+
+// A timer over platform time: enabling starts its interval; once due it is pending; a dispatch
+// runs its handler once and schedules the next tick from then, so ticks never pile up.
+struct Timer {
+  int intervalMs = 0;
+  bool enabled = false;
+  std::int32_t due = 0;
+};
+
+// Thrown by Form_Unload to abandon every procedure still running; caught by main and tests.
+struct ProgramClosed {};
+
+class Game : public play::GamePlay, public play::FrameHost {
+ public:
+  explicit Game(platform::Platform& platform);
+
+  Timer tmrGameOver{500};
+  Timer tmrReady{500};
+  Timer tmrWibbet{100};
+  std::string MessageText;
+  std::int32_t ReadyTicks = 0;
+  std::int32_t GameOverTicks = 0;
+
+  void PumpEventsIfPending() override;
+};
+
+// Event classes of PendingEvents, one bit each.
+inline constexpr std::uint32_t kPendingKey = 0x01;
+inline constexpr std::uint32_t kPendingButton = 0x04;
+inline constexpr std::uint32_t kPendingPosted = 0x08;
+inline constexpr std::uint32_t kPendingTimer = 0x10;
+inline constexpr std::uint32_t kPendingPaint = 0x20;
+
+void StartTimer(Game& g, Timer& t);
+void StopTimer(Timer& t);
+
+std::uint32_t PendingEvents(Game& g);
+// Dispatches every waiting event and due timer, each handler to its end.
+void DispatchEvents(Game& g);
+// Waits without spinning until an event is pending or a timer is due.
+void WaitForPending(Game& g);
+
+// Start-up, the event loop of the attract screen, and the end.
+void Form_Load(Game& g);
+[[noreturn]] void Form_Unload(Game& g);
+// Runs start-up and then the window's event loop until the program is closed.
+void RunWindow(Game& g);
+
+void Form_KeyDown(Game& g, int keyCode);
+void UpdateCreditLabels(Game& g);
+void tmrWibbet_Timer(Game& g);
+void lblCredits_Click(Game& g);
+
+// Game flow.
+void StartGame(Game& g);
+void ShowReady(Game& g);
+void ShowGameOver(Game& g);
+void tmrReady_Timer(Game& g);
+void tmrGameOver_Timer(Game& g);
+void LoseLife(Game& g);
+
+inline constexpr const char* kHelpPage = "how-to-play.html";
+
+}  // namespace glumpo::frontend

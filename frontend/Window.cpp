@@ -1,0 +1,148 @@
+// Start-up, shut-down, the attract screen's colour cycling, the credits link and the event pump.
+#include <limits>
+
+#include "frontend/Game.h"
+#include "model/Arithmetic.h"
+
+namespace glumpo::frontend {
+namespace {
+
+using platform::InputEvent;
+
+const char* const kEnhancedKeys =
+    "(5) Insert Coin   (1) 1 Play   (2) 2 Play   (E) Enhanced/Original   (S) Speed   (Esc) Exit";
+
+bool Due(Game& g, const Timer& t) {
+  return t.enabled && g.Os.NowMs() - t.due >= 0;
+}
+
+// Runs a due timer's handler once, with the next tick counted from now.
+template <typename Handler>
+void DispatchTimer(Game& g, Timer& t, Handler handler) {
+  if (Due(g, t)) {
+    t.due = g.Os.NowMs() + t.intervalMs;
+    handler(g);
+  }
+}
+
+}  // namespace
+
+Game::Game(platform::Platform& platform) : GamePlay(platform) {
+  Host = this;
+  tmrWibbet.enabled = true;
+  tmrWibbet.due = platform.NowMs() + tmrWibbet.intervalMs;
+}
+
+void Game::PumpEventsIfPending() {
+  if (PendingEvents(*this) != 0) {
+    DispatchEvents(*this);
+  }
+}
+
+void StartTimer(Game& g, Timer& t) {
+  if (!t.enabled) {
+    t.enabled = true;
+    t.due = g.Os.NowMs() + t.intervalMs;
+  }
+}
+
+void StopTimer(Timer& t) { t.enabled = false; }
+
+std::uint32_t PendingEvents(Game& g) {
+  std::uint32_t pending = 0;
+  if (g.Os.EventPending()) {
+    pending |= kPendingKey | kPendingButton | kPendingPosted;
+  }
+  if (Due(g, g.tmrGameOver) || Due(g, g.tmrReady) || Due(g, g.tmrWibbet)) {
+    pending |= kPendingTimer;
+  }
+  if (g.Win.PaintPending()) {
+    pending |= kPendingPaint;
+  }
+  return pending;
+}
+
+void DispatchEvents(Game& g) {
+  while (std::optional<InputEvent> e = g.Os.NextEvent()) {
+    switch (e->kind) {
+      case InputEvent::Kind::kKeyDown:
+        Form_KeyDown(g, e->keyCode);
+        break;
+      case InputEvent::Kind::kClick:
+        if (g.Win.lblCredits.visible &&
+            presentation::Window::Contains(g.Win.lblCredits.rect, e->x, e->y)) {
+          lblCredits_Click(g);
+        }
+        break;
+      case InputEvent::Kind::kClose:
+        Form_Unload(g);
+      case InputEvent::Kind::kExpose:
+        g.Win.InvalidateAll();
+        break;
+    }
+  }
+  g.Win.PresentPending();
+  DispatchTimer(g, g.tmrGameOver, tmrGameOver_Timer);
+  DispatchTimer(g, g.tmrReady, tmrReady_Timer);
+  DispatchTimer(g, g.tmrWibbet, tmrWibbet_Timer);
+  g.Win.PresentPending();
+}
+
+void WaitForPending(Game& g) {
+  if (PendingEvents(g) != 0) {
+    return;
+  }
+  std::int32_t deadline = std::numeric_limits<std::int32_t>::max();
+  for (const Timer* t : {&g.tmrGameOver, &g.tmrReady, &g.tmrWibbet}) {
+    if (t->enabled && t->due < deadline) {
+      deadline = t->due;
+    }
+  }
+  g.Os.WaitForEvent(deadline);
+}
+
+void Form_Load(Game& g) {
+  g.Settings.Enhanced =
+      model::AsFlag(presentation::FileExists(presentation::ProgramFile(g, "Level1.jpg")));
+  g.Os.SetWindowIdentity("Glumpo", presentation::ProgramFile(g, "glumpo-32.png"));
+  g.Os.ShowWindow();
+  g.Win.InvalidateAll();
+  g.PumpEventsIfPending();
+  presentation::LoadSounds(g);
+  presentation::LoadPicture(g, g.Win.pctTiles, "glumpopics.jpg", true);
+  model::SetStartValues(g);
+  g.Win.SetVisible(g.Win.pctStats, false);
+  if (g.Settings.Enhanced == model::kTrue) {
+    g.Win.SetCaption(g.Win.lblTitle, "ENHANCED GLUMPO");
+    g.Win.SetCaption(g.Win.lblKeys, kEnhancedKeys);
+  }
+}
+
+void Form_Unload(Game& g) {
+  g.Os.ShowCursor(true);
+  throw ProgramClosed{};
+}
+
+void RunWindow(Game& g) {
+  Form_Load(g);
+  for (;;) {
+    WaitForPending(g);
+    DispatchEvents(g);
+  }
+}
+
+void tmrWibbet_Timer(Game& g) {
+  const double r = g.Rng.Next();
+  const double gr = g.Rng.Next();
+  const double b = g.Rng.Next();
+  auto component = [](double x) { return static_cast<int>(model::RoundHalfEven(x * 255.0)); };
+  g.Win.SetColour(g.Win.lblWibbet,
+                  presentation::Rgb(component(r), component(gr), component(b)));
+}
+
+void lblCredits_Click(Game& g) {
+  const std::filesystem::path page = presentation::ProgramFile(g, kHelpPage);
+  g.Os.OpenAddress("file://" + page.string());
+}
+
+}  // namespace glumpo::frontend

@@ -1,0 +1,151 @@
+// The seam to the operating system: exactly the services the game needs, as small interfaces.
+// Two backends implement them: platform/sdl (the real one) and platform/headless (tests, replays).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glumpo::platform {
+
+// Windows-style virtual-key codes, the numbers the game's key handler compares with.
+namespace vk {
+inline constexpr int kEscape = 27;
+inline constexpr int kLeft = 37;
+inline constexpr int kUp = 38;
+inline constexpr int kRight = 39;
+inline constexpr int kDown = 40;
+inline constexpr int k1 = 49;
+inline constexpr int k2 = 50;
+inline constexpr int k5 = 53;
+inline constexpr int kE = 69;
+inline constexpr int kP = 80;
+inline constexpr int kS = 83;
+}  // namespace vk
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A 32-bit XRGB8888 picture, row-major, width * height pixels.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// One line of text as coverage (0 transparent .. 255 solid), to be tinted by the caller.
+struct TextImage {
+  int width = 0;
+  int height = 0;
+  int ascent = 0;  // pixels from the top of the image to the baseline
+  std::vector<std::uint8_t> coverage;
+};
+
+enum class FontFace { kArialBlack, kTahoma, kDefault };
+
+struct InputEvent {
+  enum class Kind { kKeyDown, kClick, kClose, kExpose };
+  Kind kind = Kind::kExpose;
+  int keyCode = 0;  // kKeyDown: virtual-key code
+  int x = 0;        // kClick: window coordinates
+  int y = 0;
+};
+
+struct KeyState {
+  bool downNow = false;
+  bool pressedSincePreviousQuery = false;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since start, as the game reads it: 32-bit signed.
+  virtual std::int32_t NowMs() = 0;
+  virtual void SleepMs(int ms) = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Polls one key; never consumes the events that the window dispatches.
+  virtual KeyState PollKey(int keyCode) = 0;
+};
+
+class EventQueue {
+ public:
+  virtual ~EventQueue() = default;
+  virtual bool EventPending() = 0;
+  virtual std::optional<InputEvent> NextEvent() = 0;
+  // Returns when an event is pending or the clock has reached deadlineMs.
+  virtual void WaitForEvent(std::int32_t deadlineMs) = 0;
+};
+
+class Cursor {
+ public:
+  virtual ~Cursor() = default;
+  // Counts requests as the desktop does: the cursor shows while the count is >= 0.
+  // Returns the count after the request.
+  virtual int ShowCursor(bool show) = 0;
+};
+
+class Pictures {
+ public:
+  virtual ~Pictures() = default;
+  // Decodes a JPEG, GIF or PNG file; nothing for a missing, broken or absurdly large file.
+  virtual std::optional<Image> DecodePicture(const std::filesystem::path& file) = 0;
+};
+
+class Text {
+ public:
+  virtual ~Text() = default;
+  virtual TextImage RenderText(FontFace face, int pixelSize, std::string_view text) = 0;
+};
+
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  // Starts a RIFF WAVE held in memory and returns at once, cutting off the clip that plays.
+  // The bytes stay alive for the whole run.
+  virtual void PlayWave(std::span<const std::uint8_t> wave) = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the composed window frame; only the dirty rectangles need sending. Never waits for
+  // vertical sync.
+  virtual void Present(const Image& frame, std::span<const Rect> dirty) = 0;
+};
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  virtual void OpenAddress(std::string_view address) = 0;
+  virtual std::filesystem::path ProgramFolder() = 0;
+  // The desktop's listing name of the window and its icon (an RGBA PNG file); called once at
+  // start-up. A missing icon file leaves the desktop's default.
+  virtual void SetWindowIdentity(std::string_view caption, const std::filesystem::path& iconPng) = 0;
+  virtual void ShowWindow() = 0;
+};
+
+// Everything at once: a backend implements all the services.
+class Platform : public Clock,
+                 public Keyboard,
+                 public EventQueue,
+                 public Cursor,
+                 public Pictures,
+                 public Text,
+                 public Audio,
+                 public Display,
+                 public Desktop {};
+
+}  // namespace glumpo::platform

@@ -1,0 +1,137 @@
+// The headless backend's virtual time, scripted input and records.
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/sdl/PictureDecoder.h"
+
+namespace glumpo::headless {
+
+HeadlessPlatform::HeadlessPlatform(std::filesystem::path programFolder)
+    : folder_(std::move(programFolder)) {}
+
+void HeadlessPlatform::Add(const ScriptEvent& e) {
+  if (e.ms <= now_) {
+    Apply(e);
+  } else {
+    script_.emplace(e.ms, e);
+  }
+}
+
+void HeadlessPlatform::KeyDown(std::int32_t ms, int keyCode) {
+  Add({ms, ScriptEvent::Kind::kKeyDown, keyCode});
+}
+void HeadlessPlatform::KeyUp(std::int32_t ms, int keyCode) {
+  Add({ms, ScriptEvent::Kind::kKeyUp, keyCode});
+}
+void HeadlessPlatform::Tap(std::int32_t ms, int keyCode, std::int32_t holdMs) {
+  KeyDown(ms, keyCode);
+  KeyUp(ms + holdMs, keyCode);
+}
+void HeadlessPlatform::Click(std::int32_t ms, int x, int y) {
+  Add({ms, ScriptEvent::Kind::kClick, 0, x, y});
+}
+void HeadlessPlatform::Close(std::int32_t ms) { Add({ms, ScriptEvent::Kind::kClose}); }
+
+void HeadlessPlatform::Apply(const ScriptEvent& e) {
+  using Kind = platform::InputEvent::Kind;
+  switch (e.kind) {
+    case ScriptEvent::Kind::kKeyDown: {
+      Key& k = keys_[e.keyCode];
+      if (!k.down) {
+        k.pressed = true;  // a real press, not an auto-repeat
+      }
+      k.down = true;
+      queue_.push_back({Kind::kKeyDown, e.keyCode});
+      break;
+    }
+    case ScriptEvent::Kind::kKeyUp:
+      keys_[e.keyCode].down = false;
+      break;
+    case ScriptEvent::Kind::kClick:
+      queue_.push_back({Kind::kClick, 0, e.x, e.y});
+      break;
+    case ScriptEvent::Kind::kClose:
+      queue_.push_back({Kind::kClose});
+      break;
+  }
+}
+
+void HeadlessPlatform::AdvanceTo(std::int32_t ms) {
+  while (!script_.empty() && script_.begin()->first <= ms) {
+    const ScriptEvent e = script_.begin()->second;
+    script_.erase(script_.begin());
+    now_ = std::max(now_, e.ms);
+    Apply(e);
+  }
+  now_ = std::max(now_, ms);
+}
+
+void HeadlessPlatform::SleepMs(int ms) {
+  const std::int64_t target = static_cast<std::int64_t>(now_) + std::max(ms, 0);
+  AdvanceTo(static_cast<std::int32_t>(
+      std::min<std::int64_t>(target, std::numeric_limits<std::int32_t>::max())));
+}
+
+platform::KeyState HeadlessPlatform::PollKey(int keyCode) {
+  Key& k = keys_[keyCode];
+  const platform::KeyState state{k.down, k.pressed};
+  k.pressed = false;
+  return state;
+}
+
+bool HeadlessPlatform::EventPending() { return !queue_.empty(); }
+
+std::optional<platform::InputEvent> HeadlessPlatform::NextEvent() {
+  if (queue_.empty()) {
+    return std::nullopt;
+  }
+  const platform::InputEvent e = queue_.front();
+  queue_.pop_front();
+  return e;
+}
+
+void HeadlessPlatform::WaitForEvent(std::int32_t deadlineMs) {
+  if (!queue_.empty()) {
+    return;
+  }
+  // Jump to whichever comes first: the next scripted input that makes an event, or the deadline.
+  while (queue_.empty() && !script_.empty() && script_.begin()->first <= deadlineMs) {
+    AdvanceTo(script_.begin()->first);
+  }
+  if (queue_.empty()) {
+    AdvanceTo(deadlineMs);
+  }
+}
+
+int HeadlessPlatform::ShowCursor(bool show) {
+  cursor_ += show ? 1 : -1;
+  cursorRequests_.push_back(show ? 1 : -1);
+  return cursor_;
+}
+
+std::optional<platform::Image> HeadlessPlatform::DecodePicture(const std::filesystem::path& file) {
+  return codecs::DecodePictureFile(file);
+}
+
+platform::TextImage HeadlessPlatform::RenderText(platform::FontFace, int, std::string_view) {
+  return {};  // no fonts here: labels show their backgrounds only
+}
+
+void HeadlessPlatform::PlayWave(std::span<const std::uint8_t> wave) {
+  sounds_.push_back({now_, wave.size(), wave.data()});
+}
+
+void HeadlessPlatform::Present(const platform::Image& frame, std::span<const platform::Rect>) {
+  ++presents_;
+  lastFrame_ = &frame;
+}
+
+void HeadlessPlatform::OpenAddress(std::string_view address) { addresses_.emplace_back(address); }
+
+void HeadlessPlatform::SetWindowIdentity(std::string_view caption, const std::filesystem::path&) {
+  caption_ = caption;
+}
+
+}  // namespace glumpo::headless

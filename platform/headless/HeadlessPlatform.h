@@ -1,0 +1,97 @@
+// The headless backend: a virtual clock that moves only by sleeps and waits, a script of
+// time-stamped input, and a record of everything the game showed and played.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace glumpo::headless {
+
+struct ScriptEvent {
+  std::int32_t ms = 0;
+  enum class Kind { kKeyDown, kKeyUp, kClick, kClose } kind = Kind::kKeyDown;
+  int keyCode = 0;
+  int x = 0;
+  int y = 0;
+};
+
+struct SoundStart {
+  std::int32_t ms;
+  std::size_t bytes;
+  const std::uint8_t* data;
+};
+
+class HeadlessPlatform : public platform::Platform {
+ public:
+  explicit HeadlessPlatform(std::filesystem::path programFolder);
+
+  // Input script; events may be added in any order and at any time before they are due.
+  void KeyDown(std::int32_t ms, int keyCode);
+  void KeyUp(std::int32_t ms, int keyCode);
+  void Tap(std::int32_t ms, int keyCode, std::int32_t holdMs = 50);  // down, then up
+  void Click(std::int32_t ms, int x, int y);
+  void Close(std::int32_t ms);
+  void Add(const ScriptEvent& e);
+  // Moves the clock forward to `ms`, applying what falls due (no-op for a past time).
+  void AdvanceTo(std::int32_t ms);
+
+  // What the game did.
+  const std::vector<SoundStart>& Sounds() const { return sounds_; }
+  int CursorCount() const { return cursor_; }
+  const std::vector<int>& CursorRequests() const { return cursorRequests_; }
+  const std::vector<std::string>& OpenedAddresses() const { return addresses_; }
+  int PresentCount() const { return presents_; }
+  // The frame as last presented (the window's own frame, which stays alive with the game).
+  const platform::Image* LastFrame() const { return lastFrame_; }
+  const std::string& Caption() const { return caption_; }
+  bool WindowShown() const { return shown_; }
+  std::int32_t Now() const { return now_; }
+
+  // Platform.
+  std::int32_t NowMs() override { return now_; }
+  void SleepMs(int ms) override;
+  platform::KeyState PollKey(int keyCode) override;
+  bool EventPending() override;
+  std::optional<platform::InputEvent> NextEvent() override;
+  void WaitForEvent(std::int32_t deadlineMs) override;
+  int ShowCursor(bool show) override;
+  std::optional<platform::Image> DecodePicture(const std::filesystem::path& file) override;
+  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
+                                 std::string_view text) override;
+  void PlayWave(std::span<const std::uint8_t> wave) override;
+  void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
+  void OpenAddress(std::string_view address) override;
+  std::filesystem::path ProgramFolder() override { return folder_; }
+  void SetWindowIdentity(std::string_view caption, const std::filesystem::path& iconPng) override;
+  void ShowWindow() override { shown_ = true; }
+
+ private:
+  struct Key {
+    bool down = false;
+    bool pressed = false;
+  };
+
+  void Apply(const ScriptEvent& e);
+
+  std::filesystem::path folder_;
+  std::int32_t now_ = 0;
+  std::multimap<std::int32_t, ScriptEvent> script_;
+  std::deque<platform::InputEvent> queue_;
+  std::map<int, Key> keys_;
+  std::vector<SoundStart> sounds_;
+  int cursor_ = 0;
+  std::vector<int> cursorRequests_;
+  std::vector<std::string> addresses_;
+  int presents_ = 0;
+  const platform::Image* lastFrame_ = nullptr;
+  std::string caption_;
+  bool shown_ = false;
+};
+
+}  // namespace glumpo::headless

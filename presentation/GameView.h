@@ -1,0 +1,68 @@
+// The presentation context: the model plus the window with its surfaces, the sound clips and
+// the platform that shows and plays them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "model/GameModel.h"
+#include "platform/Platform.h"
+#include "presentation/Window.h"
+
+namespace glumpo::presentation {
+
+struct SoundState {
+  std::array<std::span<const std::uint8_t>, 7> Sounds{};
+  std::int32_t LastSound = 0;
+  std::int32_t SoundBusyUntil = 0;
+};
+
+struct GameView : model::GameModel {
+  explicit GameView(platform::Platform& p) : Os(p), Win(p), ProgramFolder(p.ProgramFolder()) {}
+
+  platform::Platform& Os;
+  Window Win;
+  SoundState Sound;
+  std::filesystem::path ProgramFolder;
+
+  Surface& Screen() { return Win.pctScreen.image; }
+  Surface& WithDots() { return Win.pctWithDots.image; }
+  Surface& Picture() { return Win.pctpicture.image; }
+  Surface& Tiles() { return Win.pctTiles.image; }
+  Surface& Stats() { return Win.pctStats.image; }
+};
+
+// Files in the program folder, named without regard to letter case.
+std::filesystem::path ProgramFile(const GameView& v, const std::string& name);
+// True when the file's length can be read and is above 0.
+bool FileExists(const std::filesystem::path& file);
+// Loads a picture file of the program folder into a picture box; a failed load keeps the image.
+bool LoadPicture(GameView& v, PictureBox& box, const std::string& name, bool resize = false);
+
+// Sprites (the sheet cells come from the sprite slots).
+void EraseSprite(GameView& v, int x, int y);
+void DrawSprite(GameView& v, int x, int y, int srcX, int srcY, int index);
+void DrawGhost(GameView& v, int x, int y, int srcX, int srcY, int index);
+void EraseSprites(GameView& v);
+void DrawSprites(GameView& v);
+
+// The level picture with its dots, and the restore of an eaten dot's tile.
+void LoadLevelPicture(GameView& v);
+void RestoreEatenDot(GameView& v);
+
+// ResetActors and BuildMaze: their data side and their drawing.
+void ResetActors(GameView& v);
+void BuildMaze(GameView& v);
+
+// Status strip and death animation.
+void DrawStatusStrip(GameView& v);
+void PlayDeathAnimation(GameView& v);
+
+// Sound clips and the busy rule.
+void LoadSounds(GameView& v);
+void PlaySound(GameView& v, int index);
+
+}  // namespace glumpo::presentation

@@ -1,0 +1,83 @@
+// Surfaces and their clipped block operations.
+#include "presentation/Surface.h"
+
+#include <algorithm>
+
+namespace glumpo::presentation {
+
+Surface::Surface(int width, int height, std::uint32_t fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+
+std::uint32_t Surface::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    return 0;
+  }
+  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void Surface::Set(int x, int y, std::uint32_t colour) {
+  if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
+  }
+}
+
+void Surface::Fill(std::uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+
+void Surface::Assign(const platform::Image& picture, std::uint32_t background, bool resize) {
+  if (resize) {
+    *this = Surface(picture.width, picture.height, background);
+  } else {
+    Fill(background);
+  }
+  const int w = std::min(width_, picture.width);
+  const int h = std::min(height_, picture.height);
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width, w,
+                pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+  }
+}
+
+void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Raster op) {
+  // Clip the destination; what remains reads the source pixel by pixel with black outside.
+  const int x0 = std::max(x, 0);
+  const int y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, dst.Width());
+  const int y1 = std::min(y + h, dst.Height());
+  if (x0 >= x1 || y0 >= y1) {
+    return;
+  }
+  std::vector<std::uint32_t>& out = dst.MutablePixels();
+  const bool inside = sx + (x0 - x) >= 0 && sy + (y0 - y) >= 0 &&
+                      sx + (x1 - x) <= src.Width() && sy + (y1 - y) <= src.Height();
+  for (int dy = y0; dy < y1; ++dy) {
+    std::uint32_t* row = out.data() + static_cast<std::size_t>(dy) * dst.Width();
+    const int srcRow = sy + (dy - y);
+    const std::uint32_t* fast =
+        inside ? src.Pixels().data() + static_cast<std::size_t>(srcRow) * src.Width() + sx - x
+               : nullptr;
+    for (int dx = x0; dx < x1; ++dx) {
+      const std::uint32_t s = fast ? fast[dx] : src.At(sx + (dx - x), srcRow);
+      switch (op) {
+        case Raster::kCopy:
+          row[dx] = s;
+          break;
+        case Raster::kAnd:
+          row[dx] &= s;
+          break;
+        case Raster::kOr:
+          row[dx] |= s;
+          break;
+      }
+    }
+  }
+}
+
+void MaskedBlit(Surface& dst, int x, int y, int w, int h, const Surface& sheet, int srcX, int srcY,
+                int maskX, int maskY) {
+  Blit(dst, x, y, w, h, sheet, maskX, maskY, Raster::kAnd);
+  Blit(dst, x, y, w, h, sheet, srcX, srcY, Raster::kOr);
+}
+
+}  // namespace glumpo::presentation

@@ -1,0 +1,49 @@
+// A persistent XRGB8888 picture and the three block operations every drawing step is made of.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace glumpo::presentation {
+
+constexpr std::uint32_t Rgb(int r, int g, int b) {
+  return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+         static_cast<std::uint32_t>(b);
+}
+
+enum class Raster { kCopy, kAnd, kOr };
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height, std::uint32_t fill);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Black outside the surface.
+  std::uint32_t At(int x, int y) const;
+  void Set(int x, int y, std::uint32_t colour);
+  void Fill(std::uint32_t colour);
+  // Replaces the image with a picture drawn at its own size from the top-left corner; the rest
+  // takes `background`. With resize, the surface takes the picture's size.
+  void Assign(const platform::Image& picture, std::uint32_t background, bool resize);
+  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  std::vector<std::uint32_t>& MutablePixels() { return pixels_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// dst(x, y, w, h) = dst op src(sx, sy, w, h). Source pixels outside `src` read black; destination
+// pixels outside `dst` are left alone.
+void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Raster op);
+
+// Mask AND, then picture OR, on the same destination rectangle.
+void MaskedBlit(Surface& dst, int x, int y, int w, int h, const Surface& sheet, int srcX, int srcY,
+                int maskX, int maskY);
+
+}  // namespace glumpo::presentation

@@ -1,0 +1,282 @@
+// The window's controls with their places, fonts and colours, and their software composition.
+#include "presentation/Window.h"
+
+#include <algorithm>
+
+namespace glumpo::presentation {
+namespace {
+
+using platform::FontFace;
+using platform::Rect;
+
+constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
+constexpr std::uint32_t kYellow = Rgb(255, 255, 0);
+
+// Point sizes at 96 dpi.
+constexpr int kBig = 21;     // 15.75 pt
+constexpr int kSmall = 13;   // 9.75 pt
+constexpr int kTiny = 11;    // 8.25 pt
+constexpr int kMessage = 24; // 18 pt
+
+Label MakeLabel(Rect rect, FontFace face, int size, std::uint32_t colour, bool opaque, Align align,
+                std::string caption, bool visible = true) {
+  Label l;
+  l.rect = rect;
+  l.face = face;
+  l.pixelSize = size;
+  l.colour = colour;
+  l.opaque = opaque;
+  l.align = align;
+  l.caption = std::move(caption);
+  l.visible = visible;
+  return l;
+}
+
+PictureBox MakeBox(Rect rect, std::uint32_t background, bool visible) {
+  PictureBox b;
+  b.rect = rect;
+  b.background = background;
+  b.visible = visible;
+  b.image = Surface(rect.w, rect.h, background);
+  return b;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const int x0 = std::max(a.x, b.x);
+  const int y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w);
+  const int y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) {
+    return {};
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+}  // namespace
+
+Window::Window(platform::Platform& platform) : platform_(platform) {
+  const auto AB = FontFace::kArialBlack;
+  lbl1up = MakeLabel({82, 4, 49, 25}, AB, kBig, kWhite, true, Align::kLeft, "1UP");
+  lblhighscore = MakeLabel({182, 4, 165, 25}, AB, kBig, kWhite, true, Align::kLeft, "HIGH SCORE");
+  lbl2up = MakeLabel({386, 4, 49, 25}, AB, kBig, kWhite, true, Align::kLeft, "2UP", false);
+  lblScore[0] = MakeLabel({70, 24, 77, 29}, AB, kBig, kWhite, true, Align::kRight, "00");
+  lblHiscore = MakeLabel({214, 24, 97, 29}, AB, kBig, kWhite, true, Align::kCentre, "0");
+  lblScore[1] = MakeLabel({370, 24, 81, 29}, AB, kBig, kWhite, true, Align::kRight, "00", false);
+  lblTitle = MakeLabel({38, 256, 441, 29}, AB, kBig, kYellow, true, Align::kCentre, "GLUMPO CLASSIC");
+  lblCredits = MakeLabel({126, 288, 270, 30}, FontFace::kDefault, kSmall, Rgb(0, 192, 192), false,
+                         Align::kCentre, "How to play Glumpo");
+  lblPlayers = MakeLabel({38, 376, 441, 25}, AB, kBig, kWhite, false, Align::kCentre, "");
+  lblWibbet = MakeLabel({38, 496, 441, 25}, AB, kBig, kWhite, false, Align::kCentre,
+                        "A GLUMPO TEAM GAME 2026");
+  lblSpeed = MakeLabel({38, 524, 441, 21}, AB, kSmall, Rgb(0, 0, 255), false, Align::kCentre,
+                       "NORMAL SPEED");
+  lblCoins = MakeLabel({301, 557, 149, 25}, AB, kBig, kWhite, false, Align::kCentre, "CREDIT   0");
+  lblKeys = MakeLabel({38, 585, 441, 13}, FontFace::kTahoma, kTiny, Rgb(192, 192, 192), false,
+                      Align::kCentre,
+                      "(5) Insert Coin   (1) 1 Play   (2) 2 Play   (S) Speed   (Esc) Exit");
+  lblReady = MakeLabel({140, 264, 169, 33}, FontFace::kTahoma, kMessage, kYellow, false,
+                       Align::kCentre, "");
+  lblPlayer = MakeLabel({140, 312, 169, 33}, FontFace::kTahoma, kMessage, kYellow, false,
+                        Align::kCentre, "");
+  lblReady.onScreen = true;
+  lblPlayer.onScreen = true;
+
+  pctScreen = MakeBox({38, 60, 448, 495}, Rgb(0, 0, 128), false);
+  pctWithDots = MakeBox({39, 35, 448, 495}, Rgb(128, 0, 128), false);
+  pctpicture = MakeBox({39, 120, 448, 495}, Rgb(0, 0, 128), false);
+  pctTiles = MakeBox({39, 130, 256, 352}, Rgb(240, 240, 240), false);
+  pctStats = MakeBox({34, 556, 448, 52}, Rgb(0, 0, 0), true);
+
+  frame_.width = kWindowWidth;
+  frame_.height = kWindowHeight;
+  frame_.pixels.assign(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
+  InvalidateAll();
+}
+
+std::vector<Label*> Window::WindowLabels() {
+  return {&lbl1up,    &lblhighscore, &lbl2up,     &lblScore[0], &lblHiscore,
+          &lblScore[1], &lblTitle,   &lblCredits, &lblPlayers,  &lblWibbet,
+          &lblSpeed,  &lblCoins,     &lblKeys};
+}
+
+Rect Window::ScreenRect(const Label& label) const {
+  if (!label.onScreen) {
+    return label.rect;
+  }
+  return {label.rect.x + pctScreen.rect.x, label.rect.y + pctScreen.rect.y, label.rect.w,
+          label.rect.h};
+}
+
+bool Window::Contains(const Rect& r, int x, int y) {
+  return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+void Window::Invalidate(const Rect& r) {
+  const Rect clipped = Intersect(r, {0, 0, kWindowWidth, kWindowHeight});
+  if (Empty(clipped)) {
+    return;
+  }
+  for (const Rect& d : dirty_) {
+    if (Intersect(d, clipped) == clipped) {
+      return;
+    }
+  }
+  dirty_.push_back(clipped);
+  if (dirty_.size() > 24) {
+    // Many small changes: one bounding rectangle costs less than many presents.
+    Rect all = dirty_.front();
+    for (const Rect& d : dirty_) {
+      const int x1 = std::max(all.x + all.w, d.x + d.w);
+      const int y1 = std::max(all.y + all.h, d.y + d.h);
+      all.x = std::min(all.x, d.x);
+      all.y = std::min(all.y, d.y);
+      all.w = x1 - all.x;
+      all.h = y1 - all.y;
+    }
+    dirty_.assign(1, all);
+  }
+}
+
+void Window::InvalidateAll() { Invalidate({0, 0, kWindowWidth, kWindowHeight}); }
+
+void Window::SetCaption(Label& label, std::string caption) {
+  if (label.caption == caption) {
+    return;
+  }
+  label.caption = std::move(caption);
+  label.text.reset();
+  Invalidate(ScreenRect(label));
+}
+
+void Window::SetColour(Label& label, std::uint32_t colour) {
+  if (label.colour == colour) {
+    return;
+  }
+  label.colour = colour;
+  Invalidate(ScreenRect(label));
+}
+
+void Window::SetVisible(Label& label, bool visible) {
+  if (label.visible != visible) {
+    label.visible = visible;
+    Invalidate(ScreenRect(label));
+  }
+}
+
+void Window::SetVisible(PictureBox& box, bool visible) {
+  if (box.visible != visible) {
+    box.visible = visible;
+    Invalidate(box.rect);
+  }
+}
+
+void Window::Refresh(const Label& label) {
+  Invalidate(ScreenRect(label));
+  PresentPending();
+}
+
+void Window::Refresh(const PictureBox& box) {
+  Invalidate(box.rect);
+  PresentPending();
+}
+
+void Window::PresentPending() {
+  if (dirty_.empty()) {
+    return;
+  }
+  for (const Rect& r : dirty_) {
+    Compose(r);
+  }
+  platform_.Present(frame_, dirty_);
+  dirty_.clear();
+}
+
+void Window::ComposeAll() { Compose({0, 0, kWindowWidth, kWindowHeight}); }
+
+void Window::Compose(const Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    std::fill_n(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWindowWidth + r.x, r.w,
+                0u);
+  }
+  for (Label* label : WindowLabels()) {
+    DrawLabel(*label, r);
+  }
+  for (const PictureBox* box : {&pctScreen, &pctWithDots, &pctpicture, &pctTiles, &pctStats}) {
+    DrawBox(*box, r);
+  }
+  if (pctScreen.visible) {
+    const Rect field = Intersect(r, pctScreen.rect);
+    if (!Empty(field)) {
+      DrawLabel(lblReady, field);
+      DrawLabel(lblPlayer, field);
+    }
+  }
+}
+
+void Window::DrawBox(const PictureBox& box, const Rect& clip) {
+  if (!box.visible) {
+    return;
+  }
+  const Rect area = Intersect(clip, box.rect);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x] =
+          box.image.At(x - box.rect.x, y - box.rect.y);
+    }
+  }
+}
+
+void Window::DrawLabel(Label& label, const Rect& clip) {
+  if (!label.visible) {
+    return;
+  }
+  const Rect rect = ScreenRect(label);
+  const Rect area = Intersect(clip, rect);
+  if (Empty(area)) {
+    return;
+  }
+  if (label.opaque) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      std::fill_n(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWindowWidth + area.x,
+                  area.w, 0u);
+    }
+  }
+  if (label.caption.empty()) {
+    return;
+  }
+  if (!label.text) {
+    label.text = platform_.RenderText(label.face, label.pixelSize, label.caption);
+  }
+  const platform::TextImage& t = *label.text;
+  if (t.coverage.size() != static_cast<std::size_t>(t.width) * t.height) {
+    return;  // no font: the label shows only its background
+  }
+  int left = rect.x;
+  if (label.align == Align::kCentre) {
+    left = rect.x + (rect.w - t.width) / 2;
+  } else if (label.align == Align::kRight) {
+    left = rect.x + rect.w - t.width;
+  }
+  const Rect textRect = Intersect(area, {left, rect.y, t.width, t.height});
+  const std::uint32_t c = label.colour;
+  for (int y = textRect.y; y < textRect.y + textRect.h; ++y) {
+    for (int x = textRect.x; x < textRect.x + textRect.w; ++x) {
+      const unsigned a = t.coverage[static_cast<std::size_t>(y - rect.y) * t.width + (x - left)];
+      if (a == 0) {
+        continue;
+      }
+      std::uint32_t& px = frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x];
+      std::uint32_t out = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned fg = (c >> shift) & 0xFF;
+        const unsigned bg = (px >> shift) & 0xFF;
+        out |= ((fg * a + bg * (255 - a) + 127) / 255) << shift;
+      }
+      px = out;
+    }
+  }
+}
+
+}  // namespace glumpo::presentation

@@ -1,0 +1,84 @@
+// The window frmGlumpo and its controls (labels, picture boxes), composed in software into one
+// 527 x 600 frame; every change marks its rectangle dirty and a refresh presents only those.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "presentation/Surface.h"
+
+namespace glumpo::presentation {
+
+inline constexpr int kWindowWidth = 527;
+inline constexpr int kWindowHeight = 600;
+
+enum class Align { kLeft, kCentre, kRight };
+
+struct Label {
+  platform::Rect rect;
+  platform::FontFace face = platform::FontFace::kDefault;
+  int pixelSize = 11;
+  std::uint32_t colour = 0;
+  bool opaque = false;  // opaque labels fill their rectangle with black first
+  Align align = Align::kLeft;
+  std::string caption;
+  bool visible = true;
+  bool onScreen = false;  // a child of pctScreen: drawn over the play field's image
+  std::optional<platform::TextImage> text;  // rendered caption, made when first needed
+};
+
+struct PictureBox {
+  platform::Rect rect;
+  std::uint32_t background = 0;
+  bool visible = false;
+  Surface image;
+  std::optional<platform::Image> picture;  // the picture last loaded into the box, if any
+};
+
+class Window {
+ public:
+  explicit Window(platform::Platform& platform);
+
+  // The controls, by their names.
+  Label lbl1up, lblhighscore, lbl2up, lblHiscore, lblTitle, lblCredits, lblPlayers, lblWibbet,
+      lblSpeed, lblCoins, lblKeys, lblReady, lblPlayer;
+  std::array<Label, 2> lblScore;
+  PictureBox pctScreen, pctWithDots, pctpicture, pctTiles, pctStats;
+
+  void SetCaption(Label& label, std::string caption);
+  void SetColour(Label& label, std::uint32_t colour);
+  void SetVisible(Label& label, bool visible);
+  void SetVisible(PictureBox& box, bool visible);
+
+  // Repaints at once: composes and presents what is dirty, the control's rectangle included.
+  void Refresh(const Label& label);
+  void Refresh(const PictureBox& box);
+  // Presents whatever changed since the last present (a paint of the pending changes).
+  void PresentPending();
+  bool PaintPending() const { return !dirty_.empty(); }
+  // The whole window needs painting again (exposure).
+  void InvalidateAll();
+
+  const platform::Image& Frame() const { return frame_; }
+  // Composes everything now, without presenting (for screenshots).
+  void ComposeAll();
+  // A window-coordinate point inside a label's rectangle.
+  static bool Contains(const platform::Rect& r, int x, int y);
+
+ private:
+  platform::Rect ScreenRect(const Label& label) const;
+  void Invalidate(const platform::Rect& r);
+  void Compose(const platform::Rect& r);
+  void DrawLabel(Label& label, const platform::Rect& clip);
+  void DrawBox(const PictureBox& box, const platform::Rect& clip);
+  std::vector<Label*> WindowLabels();
+
+  platform::Platform& platform_;
+  platform::Image frame_;
+  std::vector<platform::Rect> dirty_;
+};
+
+}  // namespace glumpo::presentation
