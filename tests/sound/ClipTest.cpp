@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "EmbeddedClips.h"
 #include "StrictWave.h"
 
@@ -168,7 +170,9 @@ TEST(EmbeddedClipIndexTest, IsEmptyOutOfRange) {
 }
 
 TEST(SoundGeneratorTest, WritesTheSameBytesOnEveryRun) {
-  const auto base = std::filesystem::path(testing::TempDir()) / "glumpo-soundgen-runs";
+  // Unique per process: other build trees may run this test at the same time.
+  const auto base = std::filesystem::path(testing::TempDir()) /
+                    ("glumpo-soundgen-" + std::to_string(::getpid()));
   std::filesystem::remove_all(base);
   for (const char* run : {"first", "second"}) {
     const std::string command =

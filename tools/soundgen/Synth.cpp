@@ -10,14 +10,19 @@ namespace {
 // Harmonics stop short of Nyquist and, whatever the brightness, past a few times the roll-off.
 constexpr double kNyquistMargin = 0.45;
 constexpr double kRolloffReach = 4.0;
+// Above this share of the limit a harmonic fades out smoothly, so that sweeping tones gain and
+// lose harmonics without steps.
+constexpr double kTaperFrom = 0.7;
 
-double HarmonicWeight(double harmonicHz, double rolloffHz, int k, int kMax) {
+double HarmonicWeight(double harmonicHz, double rolloffHz, double limitHz) {
   const double r = harmonicHz / rolloffHz;
   const double slope = 1.0 / std::sqrt(1.0 + r * r * r * r);
-  // Lanczos sigma: tapers the top harmonics so their count can change without ringing.
-  const double x = kPi * k / (kMax + 1);
-  const double sigma = std::sin(x) / x;
-  return slope * sigma;
+  const double x = harmonicHz / limitHz;
+  if (x >= 1.0) {
+    return 0.0;
+  }
+  const double taper = x <= kTaperFrom ? 1.0 : 0.5 + 0.5 * std::cos(kPi * (x - kTaperFrom) / (1.0 - kTaperFrom));
+  return slope * taper;
 }
 
 double Oscillate(const Timbre& timbre, double phase, double hz, int rate) {
@@ -26,7 +31,7 @@ double Oscillate(const Timbre& timbre, double phase, double hz, int rate) {
     return std::sin(angle);
   }
   const double limit = std::min(kNyquistMargin * rate, kRolloffReach * timbre.rolloffHz);
-  const int kMax = std::max(1, static_cast<int>(limit / hz));
+  const int kMax = static_cast<int>(limit / hz);
   double sum = 0.0;
   if (timbre.wave == Wave::kTriangle) {
     // sin(k x) by recurrence; odd harmonics at 8 / (pi k)^2 with alternating sign.
@@ -36,7 +41,7 @@ double Oscillate(const Timbre& timbre, double phase, double hz, int rate) {
     for (int k = 1; k <= kMax; ++k) {
       if (k % 2 == 1) {
         const double sign = (k % 4 == 1) ? 1.0 : -1.0;
-        sum += sign * 8.0 / (kPi * kPi * k * k) * HarmonicWeight(k * hz, timbre.rolloffHz, k, kMax) * s;
+        sum += sign * 8.0 / (kPi * kPi * k * k) * HarmonicWeight(k * hz, timbre.rolloffHz, limit) * s;
       }
       const double next = c * s - sPrev;
       sPrev = s;
@@ -51,7 +56,7 @@ double Oscillate(const Timbre& timbre, double phase, double hz, int rate) {
   double ck = std::cos(y);
   for (int k = 1; k <= kMax; ++k) {
     const double amplitude = 4.0 / (kPi * k) * std::sin(kPi * k * timbre.duty);
-    sum += amplitude * HarmonicWeight(k * hz, timbre.rolloffHz, k, kMax) * ck;
+    sum += amplitude * HarmonicWeight(k * hz, timbre.rolloffHz, limit) * ck;
     const double next = c * ck - cPrev;
     cPrev = ck;
     ck = next;
