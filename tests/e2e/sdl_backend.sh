@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The SDL backend on its own: the check program inside a private Xvfb, then again without any
+# display. Usage: sdl_backend.sh <path of sdl_backend_check>
+set -u
+check=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-session.sh"
+require_tools Xvfb xdotool import convert xprop
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER GLUMPO_CHECK_NO_DISPLAY=1 \
+  "$check" --gtest_filter='NoDisplay.*' || status=1
+
+start_xvfb
+convert -size 32x32 xc:yellow "PNG32:$e2e_dir/icon.png"
+# The dummy sound driver runs the whole mixer path without making a noise.
+GLUMPO_CHECK_ICON="$e2e_dir/icon.png" SDL_AUDIODRIVER=dummy "$check" --gtest_filter='-NoDisplay.*' || status=1
+exit $status
