@@ -1,6 +1,7 @@
 // The seven embedded clips: well-formed files of the exact sizes the busy rule depends on,
 // quiet at both ends, never clipping, clean near Nyquist, and the same bytes as the build folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <complex>
@@ -11,8 +12,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "EmbeddedClips.h"
 #include "StrictWave.h"
@@ -31,13 +30,15 @@ struct ClipCase {
 
 // Taken from the game's table, not from the generator.
 const ClipCase kClips[] = {
-    {0, 101, 22050, 7063, 7156, 0.05},  {1, 102, 11025, 20940, 21248, 0.05},
-    {2, 103, 11025, 4845, 5120, 0.05},  {3, 104, 16000, 9046, 9092, 0.05},
+    {0, 101, 22050, 7063, 7156, 0.05},   {1, 102, 11025, 20940, 21248, 0.05},
+    {2, 103, 11025, 4845, 5120, 0.05},   {3, 104, 16000, 9046, 9092, 0.05},
     {4, 105, 11025, 16916, 17008, 0.05}, {5, 106, 16000, 68226, 68320, 0.15},
     {6, 107, 11025, 46490, 46592, 0.15},
 };
 
-void PrintTo(const ClipCase& c, std::ostream* os) { *os << "clip " << c.id; }
+void PrintTo(const ClipCase& c, std::ostream* os) {
+  *os << "clip " << c.id;
+}
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -171,8 +172,8 @@ TEST(EmbeddedClipIndexTest, IsEmptyOutOfRange) {
 
 TEST(SoundGeneratorTest, WritesTheSameBytesOnEveryRun) {
   // Unique per process: other build trees may run this test at the same time.
-  const auto base = std::filesystem::path(testing::TempDir()) /
-                    ("glumpo-soundgen-" + std::to_string(::getpid()));
+  const auto base =
+      std::filesystem::path(testing::TempDir()) / ("glumpo-soundgen-" + std::to_string(::getpid()));
   std::filesystem::remove_all(base);
   for (const char* run : {"first", "second"}) {
     const std::string command =

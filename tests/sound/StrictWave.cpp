@@ -62,34 +62,36 @@ std::string ReadInfo(std::span<const std::uint8_t> list, StrictWave& wave) {
   if (std::string_view(reinterpret_cast<const char*>(list.data()), 4) != "INFO") {
     return "LIST chunk is not an INFO list";
   }
-  return WalkChunks(list.subspan(4), [&](const std::string& id, std::span<const std::uint8_t> text) {
-    if (text.empty() || text.back() != 0) {
-      return "INFO entry '" + id + "' is not NUL-terminated";
-    }
-    std::size_t end = 0;
-    while (text[end] != 0) {
-      if (text[end] < 0x20 || text[end] > 0x7E) {
-        return "INFO entry '" + id + "' holds a non-printable character";
-      }
-      ++end;
-    }
-    for (std::size_t i = end; i < text.size(); ++i) {
-      if (text[i] != 0) {
-        return "INFO entry '" + id + "' has text after its NUL";
-      }
-    }
-    if (!wave.info.emplace(id, std::string(text.begin(), text.begin() + end)).second) {
-      return "INFO entry '" + id + "' appears twice";
-    }
-    return std::string();
-  });
+  return WalkChunks(
+      list.subspan(4), [&](const std::string& id, std::span<const std::uint8_t> text) {
+        if (text.empty() || text.back() != 0) {
+          return "INFO entry '" + id + "' is not NUL-terminated";
+        }
+        std::size_t end = 0;
+        while (text[end] != 0) {
+          if (text[end] < 0x20 || text[end] > 0x7E) {
+            return "INFO entry '" + id + "' holds a non-printable character";
+          }
+          ++end;
+        }
+        for (std::size_t i = end; i < text.size(); ++i) {
+          if (text[i] != 0) {
+            return "INFO entry '" + id + "' has text after its NUL";
+          }
+        }
+        if (!wave.info.emplace(id, std::string(text.begin(), text.begin() + end)).second) {
+          return "INFO entry '" + id + "' appears twice";
+        }
+        return std::string();
+      });
 }
 
 }  // namespace
 
 StrictWave ReadStrictWave(std::span<const std::uint8_t> file) {
   StrictWave wave;
-  if (file.size() < 12 || std::string_view(reinterpret_cast<const char*>(file.data()), 4) != "RIFF" ||
+  if (file.size() < 12 ||
+      std::string_view(reinterpret_cast<const char*>(file.data()), 4) != "RIFF" ||
       std::string_view(reinterpret_cast<const char*>(file.data()) + 8, 4) != "WAVE") {
     wave.error = "not a RIFF WAVE file";
     return wave;
@@ -100,42 +102,42 @@ StrictWave ReadStrictWave(std::span<const std::uint8_t> file) {
   }
   bool haveFmt = false;
   bool haveData = false;
-  wave.error = WalkChunks(file.subspan(12), [&](const std::string& id,
-                                                std::span<const std::uint8_t> body) {
-    wave.chunks.push_back(id);
-    if (id == "fmt ") {
-      if (haveFmt) {
-        return std::string("second fmt chunk");
-      }
-      if (body.size() != 16 && body.size() != 18) {
-        return std::string("fmt chunk of unexpected size");
-      }
-      if (body.size() == 18 && Le(body, 16, 2) != 0) {
-        return std::string("PCM fmt chunk with extra format bytes");
-      }
-      haveFmt = true;
-      wave.formatTag = static_cast<std::uint16_t>(Le(body, 0, 2));
-      wave.channels = static_cast<std::uint16_t>(Le(body, 2, 2));
-      wave.rate = Le(body, 4, 4);
-      wave.byteRate = Le(body, 8, 4);
-      wave.blockAlign = static_cast<std::uint16_t>(Le(body, 12, 2));
-      wave.bitsPerSample = static_cast<std::uint16_t>(Le(body, 14, 2));
-    } else if (id == "data") {
-      if (!haveFmt) {
-        return std::string("data chunk before the fmt chunk");
-      }
-      if (haveData) {
-        return std::string("second data chunk");
-      }
-      haveData = true;
-      wave.samples = body;
-    } else if (id == "LIST") {
-      return ReadInfo(body, wave);
-    } else {
-      return "unexpected chunk '" + id + "'";
-    }
-    return std::string();
-  });
+  wave.error =
+      WalkChunks(file.subspan(12), [&](const std::string& id, std::span<const std::uint8_t> body) {
+        wave.chunks.push_back(id);
+        if (id == "fmt ") {
+          if (haveFmt) {
+            return std::string("second fmt chunk");
+          }
+          if (body.size() != 16 && body.size() != 18) {
+            return std::string("fmt chunk of unexpected size");
+          }
+          if (body.size() == 18 && Le(body, 16, 2) != 0) {
+            return std::string("PCM fmt chunk with extra format bytes");
+          }
+          haveFmt = true;
+          wave.formatTag = static_cast<std::uint16_t>(Le(body, 0, 2));
+          wave.channels = static_cast<std::uint16_t>(Le(body, 2, 2));
+          wave.rate = Le(body, 4, 4);
+          wave.byteRate = Le(body, 8, 4);
+          wave.blockAlign = static_cast<std::uint16_t>(Le(body, 12, 2));
+          wave.bitsPerSample = static_cast<std::uint16_t>(Le(body, 14, 2));
+        } else if (id == "data") {
+          if (!haveFmt) {
+            return std::string("data chunk before the fmt chunk");
+          }
+          if (haveData) {
+            return std::string("second data chunk");
+          }
+          haveData = true;
+          wave.samples = body;
+        } else if (id == "LIST") {
+          return ReadInfo(body, wave);
+        } else {
+          return "unexpected chunk '" + id + "'";
+        }
+        return std::string();
+      });
   if (wave.error.empty() && !haveData) {
     wave.error = "no data chunk";
   }

@@ -11,7 +11,7 @@
 namespace glumpo::soundtest {
 
 struct StrictWave {
-  std::string error;  // empty when the file is well formed
+  std::string error;                // empty when the file is well formed
   std::vector<std::string> chunks;  // top-level chunk ids in file order
   std::uint16_t formatTag = 0;
   std::uint16_t channels = 0;

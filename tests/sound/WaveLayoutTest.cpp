@@ -17,7 +17,9 @@ using soundgen::LayOutWave;
 using soundgen::WaveInfo;
 
 // The smallest file for a sample count: RIFF header, fmt chunk, data chunk and its pad.
-int BareSize(int samples) { return 12 + 26 + 8 + samples + samples % 2; }
+int BareSize(int samples) {
+  return 12 + 26 + 8 + samples + samples % 2;
+}
 
 std::vector<std::uint8_t> Ramp(int count) {
   std::vector<std::uint8_t> s(count);
@@ -32,9 +34,9 @@ const WaveInfo kInfo{"Glumpo: test clip", "glumpo-soundgen", "a comment long eno
 struct LayoutCase {
   const char* label;
   int samples;
-  int slack;            // stored size minus BareSize
+  int slack;  // stored size minus BareSize
   bool fits;
-  const char* name;     // expected INAM, or "" for no LIST chunk
+  const char* name;  // expected INAM, or "" for no LIST chunk
   bool keepsComment;
 };
 
@@ -50,7 +52,9 @@ const LayoutCase kLayouts[] = {
     {"SmallerThanBare", 11, -2, false, "", false},
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class WaveLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
@@ -121,7 +125,9 @@ const Damage kDamages[] = {
     {"FmtRenamed", [](auto& f) { f[15] = 'x'; }},
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.label; }
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.label;
+}
 
 class StrictWaveTest : public testing::TestWithParam<Damage> {};
 

@@ -26,7 +26,9 @@ constexpr std::array<ClipRecipe, 7> kRecipes = {{
 
 }  // namespace
 
-std::span<const ClipRecipe> ClipRecipes() { return kRecipes; }
+std::span<const ClipRecipe> ClipRecipes() {
+  return kRecipes;
+}
 
 std::vector<std::uint8_t> BuildClipFile(const ClipRecipe& recipe) {
   Mix mix(recipe.rate, recipe.sampleBytes);

@@ -29,9 +29,8 @@ void RenderExtraLife(Mix& mix) {
     double at, held;
     int note;
   };
-  constexpr Step kLead[] = {{0.00, 0.08, 67}, {0.10, 0.08, 72}, {0.20, 0.08, 76},
-                            {0.30, 0.24, 79}, {0.62, 0.08, 76}, {0.74, 0.08, 79},
-                            {0.86, 0.62, 84}};
+  constexpr Step kLead[] = {{0.00, 0.08, 67}, {0.10, 0.08, 72}, {0.20, 0.08, 76}, {0.30, 0.24, 79},
+                            {0.62, 0.08, 76}, {0.74, 0.08, 79}, {0.86, 0.62, 84}};
   for (const Step& s : kLead) {
     Tone lead;
     lead.start = s.at;

@@ -21,7 +21,8 @@ double HarmonicWeight(double harmonicHz, double rolloffHz, double limitHz) {
   if (x >= 1.0) {
     return 0.0;
   }
-  const double taper = x <= kTaperFrom ? 1.0 : 0.5 + 0.5 * std::cos(kPi * (x - kTaperFrom) / (1.0 - kTaperFrom));
+  const double taper =
+      x <= kTaperFrom ? 1.0 : 0.5 + 0.5 * std::cos(kPi * (x - kTaperFrom) / (1.0 - kTaperFrom));
   return slope * taper;
 }
 
@@ -41,7 +42,8 @@ double Oscillate(const Timbre& timbre, double phase, double hz, int rate) {
     for (int k = 1; k <= kMax; ++k) {
       if (k % 2 == 1) {
         const double sign = (k % 4 == 1) ? 1.0 : -1.0;
-        sum += sign * 8.0 / (kPi * kPi * k * k) * HarmonicWeight(k * hz, timbre.rolloffHz, limit) * s;
+        sum +=
+            sign * 8.0 / (kPi * kPi * k * k) * HarmonicWeight(k * hz, timbre.rolloffHz, limit) * s;
       }
       const double next = c * s - sPrev;
       sPrev = s;
@@ -85,7 +87,9 @@ double VibratoFactor(const Vibrato& vibrato, double t) {
 
 }  // namespace
 
-double NoteHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+double NoteHz(double note) {
+  return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
 double EnvelopeLevel(const Adsr& env, double t, double heldFor) {
   if (t < heldFor) {
@@ -99,7 +103,9 @@ double EnvelopeLevel(const Adsr& env, double t, double heldFor) {
   return SustainedLevel(env, heldFor) * std::exp(-u / env.release) * (1.0 - u / span);
 }
 
-double ToneLength(const Tone& tone) { return tone.held + kReleaseSpans * tone.env.release; }
+double ToneLength(const Tone& tone) {
+  return tone.held + kReleaseSpans * tone.env.release;
+}
 
 void AddTone(Mix& mix, const Tone& tone) {
   const int size = static_cast<int>(mix.samples.size());
@@ -122,7 +128,8 @@ std::function<double(double)> Steady(double hz) {
 }
 
 std::function<double(double)> Glide(double fromHz, double toHz, double seconds) {
-  return [=](double t) { return fromHz * std::pow(toHz / fromHz, std::clamp(t / seconds, 0.0, 1.0)); };
+  return
+      [=](double t) { return fromHz * std::pow(toHz / fromHz, std::clamp(t / seconds, 0.0, 1.0)); };
 }
 
 double Noise::Next() {

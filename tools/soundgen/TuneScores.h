@@ -17,13 +17,16 @@ namespace enhanced {
 inline constexpr double kBeatsPerMinute = 140.0;
 inline constexpr double kLeadIn = 0.03;  // seconds before the first beat
 
+// One line per chord (two beats), the landing note last.
+// clang-format off
 inline constexpr Note kMelody[] = {
-    {0.0, 0.5, 78},  {0.5, 0.5, 81},  {1.0, 0.75, 86}, {1.75, 0.25, 85},
-    {2.0, 0.5, 83},  {2.5, 0.25, 81}, {2.75, 0.25, 78}, {3.0, 0.5, 74},
-    {3.5, 0.5, 78},  {4.0, 0.5, 79},  {4.5, 0.5, 83},  {5.0, 0.75, 86},
-    {5.75, 0.25, 88}, {6.0, 0.5, 85}, {6.5, 0.5, 81},  {7.0, 0.5, 88},
-    {7.5, 0.5, 85},  {8.0, 1.0, 86},
+    {0.0, 0.5, 78}, {0.5, 0.5, 81}, {1.0, 0.75, 86}, {1.75, 0.25, 85},
+    {2.0, 0.5, 83}, {2.5, 0.25, 81}, {2.75, 0.25, 78}, {3.0, 0.5, 74}, {3.5, 0.5, 78},
+    {4.0, 0.5, 79}, {4.5, 0.5, 83}, {5.0, 0.75, 86}, {5.75, 0.25, 88},
+    {6.0, 0.5, 85}, {6.5, 0.5, 81}, {7.0, 0.5, 88}, {7.5, 0.5, 85},
+    {8.0, 1.0, 86},
 };
+// clang-format on
 
 // One chord every two beats, broken into sixteenths by the arpeggio voice.
 inline constexpr std::array<std::array<int, 4>, 4> kChords = {{
@@ -48,12 +51,16 @@ namespace classic {
 inline constexpr double kBeatsPerMinute = 150.0;
 inline constexpr double kLeadIn = 0.04;
 
+// One line per chord (two beats), the landing note last.
+// clang-format off
 inline constexpr Note kMelody[] = {
-    {0.0, 0.75, 74}, {0.75, 0.25, 79}, {1.0, 0.5, 83},  {1.5, 0.5, 81},
-    {2.0, 0.5, 79},  {2.5, 0.5, 76},  {3.0, 1.0, 71},  {4.0, 0.5, 72},
-    {4.5, 0.5, 76},  {5.0, 0.75, 79}, {5.75, 0.25, 76}, {6.0, 0.5, 78},
-    {6.5, 0.5, 81},  {7.0, 0.5, 86},  {7.5, 0.5, 78},  {8.0, 1.5, 79},
+    {0.0, 0.75, 74}, {0.75, 0.25, 79}, {1.0, 0.5, 83}, {1.5, 0.5, 81},
+    {2.0, 0.5, 79}, {2.5, 0.5, 76}, {3.0, 1.0, 71},
+    {4.0, 0.5, 72}, {4.5, 0.5, 76}, {5.0, 0.75, 79}, {5.75, 0.25, 76},
+    {6.0, 0.5, 78}, {6.5, 0.5, 81}, {7.0, 0.5, 86}, {7.5, 0.5, 78},
+    {8.0, 1.5, 79},
 };
+// clang-format on
 
 // A walking bass in quarters, leading note F sharp into the last G.
 inline constexpr Note kBass[] = {

@@ -14,7 +14,9 @@ constexpr int kListOverhead = 8 + 4;
 constexpr int kEntryHeader = 8;
 constexpr int kSmallestEntry = kEntryHeader + 2;
 
-int Even(int n) { return n + (n & 1); }
+int Even(int n) {
+  return n + (n & 1);
+}
 
 void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
   out.insert(out.end(), tag.begin(), tag.end());
