@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ double TopBandShare(std::span<const std::uint8_t> samples) {
   std::vector<std::complex<double>> x(kFrame);
   for (std::size_t start = 0; start + kFrame <= samples.size(); start += kFrame / 2) {
     for (int i = 0; i < kFrame; ++i) {
-      const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / kFrame);
+      const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kFrame);
       x[i] = hann * (samples[start + i] - 128.0);
     }
     // Iterative radix-2 FFT.
@@ -73,7 +74,7 @@ double TopBandShare(std::span<const std::uint8_t> samples) {
       }
     }
     for (int len = 2; len <= kFrame; len <<= 1) {
-      const std::complex<double> w = std::polar(1.0, -2.0 * M_PI / len);
+      const std::complex<double> w = std::polar(1.0, -2.0 * std::numbers::pi / len);
       for (int i = 0; i < kFrame; i += len) {
         std::complex<double> wk = 1.0;
         for (int k = 0; k < len / 2; ++k) {

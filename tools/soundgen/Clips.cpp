@@ -11,6 +11,7 @@ namespace glumpo::soundgen {
 namespace {
 
 // Stored sizes are fixed: the game counts a clip as playing for its byte length / 14 ms.
+// 104 has not a byte to spare, so it goes without a LIST chunk and its name stays unused.
 constexpr std::array<ClipRecipe, 7> kRecipes = {{
     {101, 22050, 7063, 7156, 0.60, "Glumpo: dot eaten", "short bright blip", RenderDotEaten},
     {102, 11025, 20940, 21248, 0.80, "Glumpo: extra life",

@@ -132,8 +132,12 @@ void RenderMuncherCaught(Mix& mix) {
   constexpr double kStep = kFall / 9.0;
   const auto wail = [=](double t) {
     const double base = 740.0 * std::pow(110.0 / 740.0, std::min(t, kFall) / kFall);
+    // Each step swings up quickly and sags down; no jumps, so no splatter between steps.
     const double u = std::fmod(t, kStep) / kStep;
-    return base * std::exp2(0.25 - 0.45 * u);
+    constexpr double kRise = 0.15;
+    const double swing =
+        u < kRise ? 0.5 - 0.5 * std::cos(kPi * u / kRise) : 1.0 - (u - kRise) / (1.0 - kRise);
+    return base * std::exp2(-0.2 + 0.45 * swing);
   };
   Tone voice;
   voice.held = 1.05;
