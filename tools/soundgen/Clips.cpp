@@ -20,9 +20,12 @@ constexpr std::array<ClipRecipe, 7> kRecipes = {{
     {103, 11025, 4845, 5120, 0.75, "Glumpo: chime",
      "Two struck bell tones: a power pill, a credit or the bonus item.", RenderChime},
     {104, 16000, 9046, 9092, 0.75, "Glumpo: ghost eaten", "", RenderGhostEaten},
-    {105, 11025, 16916, 17008, 0.80, "Glumpo: caught", "falling, collapsing", RenderMuncherCaught},
-    {106, 16000, 68226, 68320, 0.85, "Glumpo: start", "enhanced look", RenderEnhancedStart},
-    {107, 11025, 46490, 46592, 0.85, "Glumpo: start", "classic look", RenderClassicStart},
+    {105, 11025, 16916, 17008, 0.62, "Glumpo: muncher caught", "falling, collapsing",
+     RenderMuncherCaught},
+    {106, 16000, 68226, 68320, 0.85, "Glumpo: start, enhanced", "the fuller arrangement",
+     RenderEnhancedStart},
+    {107, 11025, 46490, 46592, 0.85, "Glumpo: start, classic", "plain chiptune",
+     RenderClassicStart},
 }};
 
 }  // namespace
