@@ -1,0 +1,85 @@
+// A small cairo canvas for one sprite cell, read back as a picture over black and a hard-edged
+// mask, the pair the game's masked draw needs.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "tools/artgen/Bitmap.h"
+
+namespace glumpo::artgen {
+
+// Coverage below this counts as outside the shape; the mask is binary.
+inline constexpr int kMaskAlphaThreshold = 24;
+
+class CairoCell {
+ public:
+  CairoCell(int width, int height)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+        cr_(cairo_create(surface_)) {}
+  ~CairoCell() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  CairoCell(const CairoCell&) = delete;
+  CairoCell& operator=(const CairoCell&) = delete;
+
+  cairo_t* operator*() const { return cr_; }
+  int Width() const { return cairo_image_surface_get_width(surface_); }
+  int Height() const { return cairo_image_surface_get_height(surface_); }
+
+  // Premultiplied ARGB: its colour is already the drawing composited over black.
+  std::uint32_t Pixel(int x, int y) const {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+  }
+  bool Inside(int x, int y) const { return Alpha(Pixel(x, y)) >= kMaskAlphaThreshold; }
+
+  // Copies rows [fromRow, fromRow + rows) to (x, y) of the sheet: the picture, black outside
+  // the shape, and, if maskX >= 0, the mask at (maskX, maskY), black inside and white outside.
+  void PutOn(Bitmap& sheet, int x, int y, int maskX = -1, int maskY = -1, int fromRow = 0,
+             int rows = -1) const {
+    if (rows < 0) rows = Height() - fromRow;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < Width(); ++c) {
+        const std::uint32_t p = Pixel(c, fromRow + r);
+        const bool inside = Inside(c, fromRow + r);
+        sheet.At(x + c, y + r) = inside ? (p | 0xFF000000u) : 0xFF000000u;
+        if (maskX >= 0) sheet.At(maskX + c, maskY + r) = inside ? 0xFF000000u : 0xFFFFFFFFu;
+      }
+    }
+  }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+// Cairo helpers shared by the sprite painters.
+inline void SetRgb(cairo_t* cr, std::uint32_t rgb, double alpha = 1.0) {
+  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                        (rgb & 0xFF) / 255.0, alpha);
+}
+inline void AddStop(cairo_pattern_t* pattern, double offset, std::uint32_t rgb, double alpha = 1.0) {
+  cairo_pattern_add_color_stop_rgba(pattern, offset, ((rgb >> 16) & 0xFF) / 255.0,
+                                    ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+}
+// A radial gradient lit from the top left of a shape centred at (cx, cy) with radius r.
+inline cairo_pattern_t* LitGradient(double cx, double cy, double r, std::uint32_t light,
+                                    std::uint32_t base, std::uint32_t shade) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - 0.35 * r, cy - 0.4 * r, 0.0, cx, cy, r * 1.05);
+  AddStop(p, 0.0, light);
+  AddStop(p, 0.45, base);
+  AddStop(p, 1.0, shade);
+  return p;
+}
+inline void FillWith(cairo_t* cr, cairo_pattern_t* pattern, bool preserve = false) {
+  cairo_set_source(cr, pattern);
+  preserve ? cairo_fill_preserve(cr) : cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+}  // namespace glumpo::artgen

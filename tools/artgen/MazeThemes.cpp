@@ -1,0 +1,267 @@
+// Per-pixel painters for the maze pictures. Each look is a floor, a wall body and an edge
+// treatment, all driven by the signed distance to the wall outline, so every look follows the
+// same walls exactly.
+#include "tools/artgen/MazeThemes.h"
+
+#include <cmath>
+#include <functional>
+
+#include "tools/artgen/Colour.h"
+#include "tools/artgen/MazeShape.h"
+#include "tools/artgen/Noise.h"
+
+namespace glumpo::artgen {
+namespace {
+
+struct Sample {
+  int x = 0, y = 0;
+  double d = 0;       // signed distance to the outline, negative inside a wall
+  double depth = 0;   // how far inside the wall, 0 on the floor
+  double nx = 0, ny = 0;
+  double door = 0;    // signed distance to the house door bar
+};
+
+constexpr double kLightX = -0.6, kLightY = -0.8;  // light from the top left
+
+double Coverage(double d) { return Clamp01(0.5 - d); }
+
+// A stroke of the given half width centred `at` pixels inside the outline.
+double Stroke(const Sample& s, double at, double halfWidth) {
+  return Clamp01(halfWidth + 0.5 - std::abs(-s.d - at));
+}
+
+// Lighting of a rounded bevel `width` pixels wide: +1 facing the light, -1 facing away,
+// fading to 0 on the flat top.
+double Bevel(const Sample& s, double width) {
+  const double slope = 1.0 - SmoothStep(0.0, width, s.depth);
+  return (s.nx * kLightX + s.ny * kLightY) * slope;
+}
+
+double Glow(const Sample& s, double reach) { return s.d > 0 ? std::exp(-s.d / reach) : 1.0; }
+
+double DoorDistance(int x, int y) {
+  const double px = x + 0.5, py = y + 0.5;
+  const double cx = (kDoor.left + kDoor.right) / 2, cy = (kDoor.top + kDoor.bottom) / 2;
+  const double hx = (kDoor.right - kDoor.left) / 2, hy = (kDoor.bottom - kDoor.top) / 2;
+  const double qx = std::abs(px - cx) - hx, qy = std::abs(py - cy) - hy;
+  return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
+}
+
+Colour Over(Colour under, Colour over, double coverage) { return Mix(under, over, Clamp01(coverage)); }
+
+// The house door: a bar of `colour` with a soft halo of the same hue.
+Colour WithDoor(Colour c, const Sample& s, Colour colour, double halo) {
+  if (s.door > 6) return c;
+  if (halo > 0 && s.door > 0) c = c + colour * (halo * std::exp(-s.door / 1.5));
+  return Over(c, colour, Coverage(s.door));
+}
+
+// 1: neon tubes on a dark grid.
+Colour Neon(const Sample& s) {
+  const double t = s.y / double(kFieldHeight);
+  const Colour tube = Mix(Hex(0x2AF0FF), Hex(0xB45CFF), SmoothStep(0.15, 0.95, t));
+  const double gx = std::abs(std::fmod(s.x + 0.5, 16.0) - 0.5), gy = std::abs(std::fmod(s.y + 0.5, 16.0) - 0.5);
+  const double grid = std::max(Clamp01(1.0 - std::min(gx, 16.0 - gx)), Clamp01(1.0 - std::min(gy, 16.0 - gy)));
+  Colour floor = Mix(Hex(0x07031A), Hex(0x0C0524), t) + Hex(0x0E0A2C) * (grid * 0.8);
+  floor = floor + tube * (0.55 * Glow(s, 2.2));
+  Colour wall = Mix(Hex(0x160A30), Hex(0x0A0518), SmoothStep(1.0, 7.0, s.depth));
+  wall = wall + Hex(0xFF3CC8) * (0.35 * std::exp(-std::max(0.0, s.depth - 2.2) / 1.6));
+  wall = Over(wall, tube, Stroke(s, 1.5, 1.1));
+  wall = Over(wall, Mix(tube, Hex(0xFFFFFF), 0.7), Stroke(s, 1.5, 0.35));
+  return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xFF5AD2), 0.5);
+}
+
+// 2: ocean reef, teal rock with a foam rim over a deep floor with caustics.
+Colour Ocean(const Sample& s) {
+  const double ridge = 1.0 - std::abs(2.0 * Fractal(s.x / 38.0, s.y / 38.0, 21, 3) - 1.0);
+  Colour floor = Mix(Hex(0x021A33), Hex(0x010C1F), s.y / double(kFieldHeight));
+  floor = floor + Hex(0x2A8CB0) * (0.11 * std::pow(ridge, 6.0));
+  floor = floor + Hex(0x30D0D0) * (0.18 * Glow(s, 1.8));
+  const double mottle = Fractal(s.x / 9.0, s.y / 9.0, 23, 3);
+  Colour wall = Mix(Hex(0x14A0A0), Hex(0x0B4F70), SmoothStep(0.5, 6.0, s.depth));
+  wall = wall * (0.8 + 0.4 * mottle);
+  // Sand ripples across the top of the rock, and here and there a bubble.
+  const double ripple = std::sin((s.y + 3.0 * std::sin(s.x / 11.0) + 6.0 * mottle) / 1.8);
+  wall = wall + Hex(0x5FE8E0) * (0.16 * SmoothStep(0.6, 1.0, ripple) * SmoothStep(2.0, 4.0, s.depth));
+  const Cells bubble = CellNoise(s.x / 9.0, s.y / 9.0, 22);
+  if (bubble.id % 5 == 0) {
+    const double ring = std::abs(bubble.nearest * 9.0 - 1.6);
+    wall = Over(wall, Hex(0xBFFFFA), 0.7 * Clamp01(1.0 - ring * 1.4) * SmoothStep(2.5, 3.5, s.depth));
+  }
+  wall = wall + Hex(0x7FFFE8) * (0.35 * std::max(0.0, Bevel(s, 3.5)));
+  wall = wall * (1.0 + 0.4 * std::min(0.0, Bevel(s, 3.5)));
+  wall = Over(wall, Hex(0xCFFFF6), 0.85 * Stroke(s, 0.9, 0.6));
+  return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xF2DCA0), 0.2);
+}
+
+// 3: forest hedges of overlapping leaves on dark earth, a few small flowers.
+Colour Forest(const Sample& s) {
+  const double litter = Fractal(s.x / 6.0, s.y / 6.0, 31, 3);
+  Colour floor = Mix(Hex(0x0B1207), Hex(0x1A1408), litter) * 0.9;
+  floor = floor * (1.0 - 0.5 * Glow(s, 2.5));  // the hedge shades the path beside it
+  static constexpr std::uint32_t kLeaves[] = {0x1F5A1A, 0x2E7A22, 0x3F9430, 0x19481A, 0x4FA83A};
+  const Cells leaf = CellNoise(s.x / 4.2 + 0.3 * std::sin(s.y / 7.0), s.y / 4.2, 32);
+  Colour wall = Hex(kLeaves[leaf.id % 5]);
+  wall = wall * (0.75 + 0.5 * SmoothStep(0.0, 0.25, leaf.second - leaf.nearest));
+  wall = wall * (0.65 + 0.35 * SmoothStep(0.0, 3.5, s.depth));
+  wall = wall + Hex(0xB8F070) * (0.35 * std::max(0.0, Bevel(s, 4.0)));
+  const Cells bloom = CellNoise(s.x / 11.0, s.y / 11.0, 33);
+  if (bloom.id % 7 == 0 && s.depth > 2.2) {
+    const Colour petal = bloom.id % 3 == 0 ? Hex(0xFFF4C8) : Hex(0xFFD23C);
+    wall = Over(wall, petal, Clamp01((0.16 - bloom.nearest) * 11.0 * 1.2));
+  }
+  return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xC89050), 0.0);
+}
+
+// 4: lava, dark basalt with a molten rim and glowing veins.
+Colour Lava(const Sample& s) {
+  const double cracks = 1.0 - std::abs(2.0 * Fractal(s.x / 30.0, s.y / 30.0, 41, 4) - 1.0);
+  Colour floor = Hex(0x0E0605) + Hex(0x4A0C02) * (0.35 * std::pow(cracks, 12.0));
+  floor = floor + Hex(0xFF4A0A) * (0.55 * Glow(s, 2.4));
+  const double rock = Fractal(s.x / 5.0, s.y / 5.0, 42, 4);
+  Colour wall = Mix(Hex(0x1A1412), Hex(0x3A2E2A), rock);
+  wall = wall + Hex(0x6A5A54) * (0.5 * std::max(0.0, Bevel(s, 3.0)));
+  const double vein = 1.0 - std::abs(2.0 * Fractal(s.x / 16.0 + 7, s.y / 16.0, 43, 3) - 1.0);
+  wall = Over(wall, Hex(0xFF7A1A), SmoothStep(0.90, 0.97, vein) * SmoothStep(1.5, 3.0, s.depth));
+  const double heat = std::exp(-s.depth / 1.3);
+  wall = Mix(wall, Mix(Hex(0xFF3C00), Hex(0xFFD050), heat), heat * 0.9);
+  return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xFFE08A), 0.6);
+}
+
+// 5: ice, glassy blocks with bright edges, a specular sheen and fine cracks.
+Colour Ice(const Sample& s) {
+  Colour floor = Hex(0x030A18) + Hex(0x0A1A30) * (0.6 * Fractal(s.x / 4.0, s.y / 4.0, 51, 2));
+  floor = floor + Hex(0x9AD8FF) * (0.22 * Glow(s, 1.8));
+  Colour wall = Mix(Hex(0xE6F6FF), Hex(0x4C8CC8), SmoothStep(0.0, 5.0, s.depth));
+  const double sheen = 0.5 + 0.5 * std::sin((s.x + s.y) / 9.0);
+  wall = wall + Hex(0x284060) * (0.25 * sheen * SmoothStep(3.0, 5.0, s.depth));
+  const double crack = 1.0 - std::abs(2.0 * Fractal(s.x / 14.0, s.y / 14.0, 52, 3) - 1.0);
+  wall = Over(wall, Hex(0xD8F0FF), 0.7 * SmoothStep(0.93, 0.985, crack) * SmoothStep(1.5, 3.0, s.depth));
+  const double spec = std::max(0.0, Bevel(s, 3.0));
+  wall = wall + Hex(0xFFFFFF) * (0.6 * std::pow(spec, 3.0));
+  wall = wall * (1.0 + 0.35 * std::min(0.0, Bevel(s, 3.0)));
+  return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xF0FAFF), 0.4);
+}
+
+// 6: sunset, walls lit like an evening sky from gold at the top to violet at the bottom.
+Colour Sunset(const Sample& s) {
+  const double t = s.y / double(kFieldHeight);
+  Colour floor = Mix(Hex(0x1A0814), Hex(0x0C0418), t);
+  Colour sky = t < 0.35 ? Mix(Hex(0xFFC44A), Hex(0xFF7A4A), t / 0.35)
+             : t < 0.7  ? Mix(Hex(0xFF7A4A), Hex(0xD0407A), (t - 0.35) / 0.35)
+                        : Mix(Hex(0xD0407A), Hex(0x6A2A8A), (t - 0.7) / 0.3);
+  floor = floor + sky * (0.22 * Glow(s, 2.0));
+  const double cloud = Fractal(s.x / 40.0, s.y / 6.0, 61, 4);
+  Colour wall = sky * (0.8 + 0.28 * SmoothStep(0.5, 0.8, cloud));
+  wall = wall + Hex(0xFFF0C8) * (0.4 * std::max(0.0, Bevel(s, 3.0)));
+  wall = wall * (1.0 + 0.45 * std::min(0.0, Bevel(s, 3.0)));
+  wall = Over(wall, Hex(0xFFE8C0), 0.75 * Stroke(s, 1.1, 0.5));
+  wall = Over(wall, sky * 0.35, Stroke(s, 0.2, 0.3));
+  return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xFFE27A), 0.4);
+}
+
+// 7: candy, glossy striped sticks on dark chocolate.
+Colour Candy(const Sample& s) {
+  const double check = ((s.x / 8 + s.y / 8) % 2 == 0) ? 1.0 : 0.0;
+  Colour floor = Mix(Hex(0x1A0D09), Hex(0x1F110C), check);
+  const double phase = std::fmod((s.x - s.y) + 4096.0, 12.0);
+  const double stripe = Clamp01(std::min(phase, 12.0 - phase) - 2.5) > 0.5 ? 1.0 : Clamp01(std::min(phase, 12.0 - phase) - 2.5) * 2.0;
+  Colour wall = Mix(Hex(0xFFF2F4), Hex(0xF0306A), stripe);
+  wall = wall * (0.7 + 0.3 * SmoothStep(0.0, 2.5, s.depth));
+  const double gloss = std::max(0.0, Bevel(s, 4.0));
+  wall = wall + Hex(0xFFFFFF) * (0.55 * std::pow(gloss, 2.0));
+  wall = wall * (1.0 + 0.4 * std::min(0.0, Bevel(s, 4.0)));
+  wall = Over(wall, Hex(0x8A1030), 0.8 * Stroke(s, 0.4, 0.5));
+  return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0x7CFFC4), 0.3);
+}
+
+// 8: night sky, deep blue walls full of stars with a moonlit silver edge.
+Colour Night(const Sample& s) {
+  Colour floor = Hex(0x02030B);
+  floor = floor + Hex(0x5A70D0) * (0.16 * Glow(s, 2.0));
+  Colour wall = Mix(Hex(0x1C2A70), Hex(0x0A1040), SmoothStep(0.5, 7.0, s.depth));
+  wall = wall + Hex(0x3A2A70) * (0.5 * Fractal(s.x / 30.0, s.y / 30.0, 81, 3) * SmoothStep(2.0, 5.0, s.depth));
+  // One star at most per 8 x 8 cell; some of the bright ones twinkle with a small cross.
+  double glint = 0;
+  for (int j = -1; j <= 1; ++j) {
+    for (int i = -1; i <= 1; ++i) {
+      const int cx = s.x / 8 + i, cy = s.y / 8 + j;
+      const std::uint32_t h = Hash(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy), 82);
+      if (h % 3 != 0) continue;
+      const double dx = s.x + 0.5 - (cx * 8 + 1.5 + 5.0 * Hash01(cx, cy, 83));
+      const double dy = s.y + 0.5 - (cy * 8 + 1.5 + 5.0 * Hash01(cx, cy, 84));
+      const double bright = 0.45 + 0.55 * ((h >> 8) % 100) / 100.0;
+      double star = std::exp(-(dx * dx + dy * dy) / 0.5);
+      if ((h >> 16) % 5 == 0)
+        star += 0.55 * (std::exp(-std::abs(dx) * 1.1 - dy * dy * 5) + std::exp(-std::abs(dy) * 1.1 - dx * dx * 5));
+      glint = std::max(glint, star * bright);
+    }
+  }
+  wall = wall + Hex(0xF0F4FF) * (glint * SmoothStep(1.8, 3.0, s.depth));
+  wall = Over(wall, Hex(0xC8D2FF), Stroke(s, 1.0, 0.55));
+  return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xFFE9A0), 0.4);
+}
+
+// The classic look: thin outlines on black around a dark fill, flat colours only.
+constexpr std::uint32_t kClassicFloor = 0x000000;
+constexpr std::uint32_t kClassicFill = 0x06063A;
+constexpr std::uint32_t kClassicLine = 0x3355FF;
+constexpr std::uint32_t kClassicDoor = 0xFFB0D8;
+
+Colour Classic(const Sample& s) {
+  Colour wall = Over(Hex(kClassicFill), Hex(kClassicLine), Stroke(s, 1.0, 0.75));
+  Colour c = Over(Hex(kClassicFloor), wall, Coverage(s.d));
+  return Over(c, Hex(kClassicDoor), Clamp01(0.5 - (DoorDistance(s.x, s.y) + 0.5)));
+}
+
+Bitmap Paint(const std::function<Colour(const Sample&)>& painter) {
+  const MazeField& field = TheMazeField();
+  Bitmap picture(kFieldWidth, kFieldHeight);
+  for (int y = 0; y < kFieldHeight; ++y) {
+    for (int x = 0; x < kFieldWidth; ++x) {
+      Sample s;
+      s.x = x;
+      s.y = y;
+      s.d = field.Distance(x, y);
+      s.depth = std::max(0.0, -s.d);
+      field.Normal(x, y, s.nx, s.ny);
+      s.door = DoorDistance(x, y);
+      picture.At(x, y) = ToArgb(painter(s));
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+Bitmap DrawLevelPicture(int theme) {
+  switch (theme) {
+    case 1: return Paint(Neon);
+    case 2: return Paint(Ocean);
+    case 3: return Paint(Forest);
+    case 4: return Paint(Lava);
+    case 5: return Paint(Ice);
+    case 6: return Paint(Sunset);
+    case 7: return Paint(Candy);
+    default: return Paint(Night);
+  }
+}
+
+Bitmap DrawClassicPicture() { return Paint(Classic); }
+
+std::vector<std::uint32_t> ClassicPalette() {
+  // The four flat colours and the few blends their anti-aliased edges need.
+  const auto blend = [](std::uint32_t a, std::uint32_t b, double t) {
+    return ToArgb(Mix(Hex(a), Hex(b), t)) & 0xFFFFFFu;
+  };
+  std::vector<std::uint32_t> palette = {kClassicFloor, kClassicFill, kClassicLine, kClassicDoor};
+  for (const double t : {0.25, 0.5, 0.75}) {
+    palette.push_back(blend(kClassicFloor, kClassicLine, t));
+    palette.push_back(blend(kClassicFill, kClassicLine, t));
+    palette.push_back(blend(kClassicFloor, kClassicFill, t));
+    palette.push_back(blend(kClassicFloor, kClassicDoor, t));
+  }
+  return palette;
+}
+
+}  // namespace glumpo::artgen

@@ -1,0 +1,48 @@
+// The table of outputs: the sprite sheet, the nine maze pictures and the icons.
+#include "tools/artgen/Outputs.h"
+
+#include <array>
+
+#include "tools/artgen/Icons.h"
+#include "tools/artgen/MazeThemes.h"
+#include "tools/artgen/SpriteSheet.h"
+
+namespace glumpo::artgen {
+namespace {
+
+// Quality 100 and full chroma keep masks and pictures within a level or two of what was drawn.
+constexpr int kSheetQuality = 100;
+constexpr int kLevelQuality = 95;
+
+template <int kTheme>
+Bytes Level() { return EncodeJpeg(DrawLevelPicture(kTheme), kLevelQuality); }
+
+template <int kSize>
+Bytes Icon() { return EncodePng(DrawIcon(kSize), PngKind::kRgba); }
+
+Bytes Sheet() { return EncodeJpeg(DrawSpriteSheet(), kSheetQuality); }
+Bytes Classic() { return EncodeGifNearest(DrawClassicPicture(), ClassicPalette()); }
+
+constexpr std::array kOutputs = {
+    Output{"glumpopics.jpg", Sheet},  Output{"level1.jpg", Level<1>},   Output{"level2.jpg", Level<2>},
+    Output{"level3.jpg", Level<3>},   Output{"level4.jpg", Level<4>},   Output{"level5.jpg", Level<5>},
+    Output{"level6.jpg", Level<6>},   Output{"level7.jpg", Level<7>},   Output{"level8.jpg", Level<8>},
+    Output{"levelold.gif", Classic},  Output{"glumpo-16.png", Icon<16>}, Output{"glumpo-32.png", Icon<32>},
+    Output{"glumpo-48.png", Icon<48>}, Output{"glumpo-64.png", Icon<64>}, Output{"glumpo-128.png", Icon<128>},
+    Output{"glumpo-256.png", Icon<256>},
+};
+
+}  // namespace
+
+std::span<const Output> AllOutputs() { return kOutputs; }
+
+bool WriteOutput(std::string_view name, const std::filesystem::path& folder) {
+  for (const Output& output : kOutputs) {
+    if (output.name != name) continue;
+    const Bytes bytes = output.make();
+    return !bytes.empty() && WriteBytes(folder / output.name, bytes);
+  }
+  return false;
+}
+
+}  // namespace glumpo::artgen

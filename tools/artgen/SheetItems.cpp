@@ -1,0 +1,276 @@
+// The bonus items: small still lifes painted with cairo paths and gradients.
+#include "tools/artgen/SheetItems.h"
+
+#include <cmath>
+#include <numbers>
+#include <tuple>
+#include <utility>
+
+#include "tools/artgen/CairoCell.h"
+
+namespace glumpo::artgen {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void Circle(cairo_t* cr, double x, double y, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, r, 0, 2 * kPi);
+}
+
+void Ellipse(cairo_t* cr, double x, double y, double rx, double ry, double angle = 0) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+}
+
+void Leaf(cairo_t* cr, double x, double y, double length, double angle) {
+  Ellipse(cr, x, y, length, length * 0.45, angle);
+  cairo_pattern_t* p = cairo_pattern_create_linear(x - length, y - length, x + length, y + length);
+  AddStop(p, 0, 0x8CE060);
+  AddStop(p, 1, 0x2A8A2A);
+  FillWith(cr, p);
+}
+
+void Highlight(cairo_t* cr, double x, double y, double rx, double ry, double alpha = 0.75) {
+  Ellipse(cr, x, y, rx, ry, -0.6);
+  SetRgb(cr, 0xFFFFFF, alpha);
+  cairo_fill(cr);
+}
+
+void Watermelon(cairo_t* cr) {
+  const double cx = 16, cy = 9.5;
+  const auto half = [&](double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, kPi);
+    cairo_close_path(cr);
+  };
+  half(13.5);
+  FillWith(cr, LitGradient(cx, cy + 6, 14, 0x6AD060, 0x2E9A3A, 0x15581E));
+  half(11.6);
+  SetRgb(cr, 0xDDF6B8);
+  cairo_fill(cr);
+  half(10.2);
+  FillWith(cr, LitGradient(cx, cy + 3, 11, 0xFF9AA0, 0xF23A4C, 0xB81A30));
+  SetRgb(cr, 0x2A0E0A);
+  for (const auto& [x, y] : {std::pair{10.0, 12.5}, {14.5, 15.5}, {19.0, 13.0}, {22.5, 11.0}, {16.5, 11.5}, {12.0, 17.5}, {20.0, 17.0}}) {
+    Ellipse(cr, x, y, 0.9, 1.5, 0.3);
+    cairo_fill(cr);
+  }
+  cairo_rectangle(cr, cx - 13.5, cy - 0.8, 27, 1.2);
+  SetRgb(cr, 0xFFC0C8, 0.7);
+  cairo_fill(cr);
+}
+
+void Pear(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 16, 7.5);
+  cairo_curve_to(cr, 20.5, 7.5, 20.0, 13.0, 23.0, 16.5);
+  cairo_curve_to(cr, 27.5, 21.5, 24.5, 29.5, 16, 29.5);
+  cairo_curve_to(cr, 7.5, 29.5, 4.5, 21.5, 9.0, 16.5);
+  cairo_curve_to(cr, 12.0, 13.0, 11.5, 7.5, 16, 7.5);
+  cairo_close_path(cr);
+  FillWith(cr, LitGradient(16, 20, 13, 0xF4FFA0, 0xC8D838, 0x6A8A14));
+  Highlight(cr, 12.0, 18.5, 1.6, 3.2, 0.55);
+  cairo_set_line_width(cr, 1.8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 16, 8.5);
+  cairo_curve_to(cr, 16, 6, 16.5, 4, 18, 2.5);
+  SetRgb(cr, 0x6A4020);
+  cairo_stroke(cr);
+  Leaf(cr, 21.0, 5.0, 3.6, -0.5);
+}
+
+void Grapes(cairo_t* cr) {
+  cairo_set_line_width(cr, 1.6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 16, 8);
+  cairo_curve_to(cr, 16, 5, 15, 3.5, 13.5, 2.5);
+  SetRgb(cr, 0x5A3A18);
+  cairo_stroke(cr);
+  Leaf(cr, 20.5, 5.0, 4.2, -0.25);
+  // Back rows first so that the nearer grapes overlap them.
+  struct Grape { double x, y; };
+  constexpr Grape kBunch[] = {{6.5, 10.5}, {12.8, 10.0}, {19.2, 10.0}, {25.5, 10.5}, {9.6, 15.8}, {16, 15.5},
+                              {22.4, 15.8}, {12.8, 21.2}, {19.2, 21.2}, {16, 26.3}};
+  for (const Grape& g : kBunch) {
+    Circle(cr, g.x, g.y, 3.7);
+    FillWith(cr, LitGradient(g.x, g.y, 3.9, 0xE0B0FF, 0x8A3CD0, 0x3C0C78));
+    Highlight(cr, g.x - 1.2, g.y - 1.3, 0.9, 0.6, 0.7);
+  }
+}
+
+void Lemon(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_translate(cr, 16, 17.5);
+  cairo_rotate(cr, -0.35);
+  cairo_new_path(cr);
+  cairo_move_to(cr, -13.5, 0);
+  cairo_curve_to(cr, -12, -3, -9, -9, 0, -9);
+  cairo_curve_to(cr, 9, -9, 12, -3, 13.5, 0);
+  cairo_curve_to(cr, 12, 3, 9, 9, 0, 9);
+  cairo_curve_to(cr, -9, 9, -12, 3, -13.5, 0);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+  FillWith(cr, LitGradient(16, 17.5, 13, 0xFFFBC8, 0xFFE228, 0xC09400));
+  SetRgb(cr, 0xB08800, 0.35);
+  for (const auto& [x, y] : {std::pair{11.0, 14.0}, {18.0, 12.0}, {21.0, 19.0}, {14.0, 21.0}, {24.0, 14.5}}) {
+    Circle(cr, x, y, 0.6);
+    cairo_fill(cr);
+  }
+  Highlight(cr, 11.5, 13.5, 3.0, 1.4, 0.6);
+  Leaf(cr, 23.5, 7.5, 4.0, -0.9);
+}
+
+void Mushroom(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 11.0, 16);
+  cairo_line_to(cr, 21.0, 16);
+  cairo_curve_to(cr, 21.5, 22, 22.5, 26, 21.5, 28.5);
+  cairo_curve_to(cr, 18, 30, 14, 30, 10.5, 28.5);
+  cairo_curve_to(cr, 9.5, 26, 10.5, 22, 11.0, 16);
+  cairo_close_path(cr);
+  cairo_pattern_t* stem = cairo_pattern_create_linear(10, 0, 22, 0);
+  AddStop(stem, 0, 0xFFF8EA);
+  AddStop(stem, 1, 0xC8B094);
+  FillWith(cr, stem);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 2.5, 17.5);
+  cairo_curve_to(cr, 2.5, 8, 9, 3.5, 16, 3.5);
+  cairo_curve_to(cr, 23, 3.5, 29.5, 8, 29.5, 17.5);
+  cairo_curve_to(cr, 22, 19.5, 10, 19.5, 2.5, 17.5);
+  cairo_close_path(cr);
+  FillWith(cr, LitGradient(16, 11, 14, 0xFF8A78, 0xE8202C, 0x8A0A16));
+  SetRgb(cr, 0xFFF6F0);
+  for (const auto& [x, y, r] : {std::tuple{9.5, 11.5, 2.2}, {16.5, 7.5, 2.0}, {22.5, 12.0, 2.4}, {15.0, 14.5, 1.5}, {5.5, 15.5, 1.1}, {26.5, 16.0, 1.0}}) {
+    Circle(cr, x, y, r);
+    cairo_fill(cr);
+  }
+}
+
+void IceCream(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 8.5, 15.5);
+  cairo_line_to(cr, 23.5, 15.5);
+  cairo_line_to(cr, 16.5, 30.5);
+  cairo_line_to(cr, 15.5, 30.5);
+  cairo_close_path(cr);
+  cairo_pattern_t* cone = cairo_pattern_create_linear(8, 0, 24, 0);
+  AddStop(cone, 0, 0xF4C078);
+  AddStop(cone, 1, 0xB87830);
+  FillWith(cr, cone, true);
+  cairo_save(cr);
+  cairo_clip(cr);
+  cairo_set_line_width(cr, 0.9);
+  SetRgb(cr, 0x8A5418, 0.8);
+  for (int k = -3; k <= 4; ++k) {
+    cairo_move_to(cr, 4 + 4.0 * k, 15);
+    cairo_line_to(cr, 4 + 4.0 * k + 16, 31);
+    cairo_move_to(cr, 28 - 4.0 * k, 15);
+    cairo_line_to(cr, 28 - 4.0 * k - 16, 31);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  // The scoop, with a drip running down over the rim.
+  Circle(cr, 16, 10.5, 8.5);
+  Circle(cr, 10.0, 15.5, 2.2);
+  Circle(cr, 21.5, 16.5, 2.0);
+  Ellipse(cr, 16, 15.5, 8.8, 2.2);
+  FillWith(cr, LitGradient(16, 11, 10, 0xFFE4F0, 0xFF96C4, 0xC8487E));
+  constexpr std::uint32_t kSprinkles[] = {0xFFF04A, 0x4AD8FF, 0x7CFF6A, 0xFFFFFF, 0xFF7A3A};
+  cairo_set_line_width(cr, 1.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  int colour = 0;
+  for (const auto& [x, y, a] : {std::tuple{12.0, 7.0, 0.4}, {17.5, 5.5, -0.6}, {20.5, 9.5, 1.2}, {14.0, 11.5, -1.0},
+                                {10.0, 11.0, 1.4}, {18.0, 13.0, 0.2}, {22.0, 13.5, -0.8}}) {
+    cairo_move_to(cr, x - 1.1 * std::cos(a), y - 1.1 * std::sin(a));
+    cairo_line_to(cr, x + 1.1 * std::cos(a), y + 1.1 * std::sin(a));
+    SetRgb(cr, kSprinkles[colour++ % 5]);
+    cairo_stroke(cr);
+  }
+}
+
+void Gem(cairo_t* cr) {
+  struct Point { double x, y; };
+  const auto facet = [&](std::initializer_list<Point> points, std::uint32_t rgb) {
+    cairo_new_path(cr);
+    bool first = true;
+    for (const Point& p : points) {
+      first ? cairo_move_to(cr, p.x, p.y) : cairo_line_to(cr, p.x, p.y);
+      first = false;
+    }
+    cairo_close_path(cr);
+    SetRgb(cr, rgb);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.6);
+    SetRgb(cr, 0xE8FFFF, 0.7);
+    cairo_stroke(cr);
+  };
+  facet({{9, 6}, {23, 6}, {29.5, 13}, {2.5, 13}}, 0x5CE0F0);
+  facet({{9, 6}, {16, 13}, {2.5, 13}}, 0xA8F4FF);
+  facet({{23, 6}, {16, 13}, {29.5, 13}}, 0x30B8D8);
+  facet({{2.5, 13}, {29.5, 13}, {16, 29.5}}, 0x1A8CC0);
+  facet({{2.5, 13}, {11, 13}, {16, 29.5}}, 0x48C4E8);
+  facet({{21, 13}, {29.5, 13}, {16, 29.5}}, 0x0E5C96);
+  // A sparkle at the top left.
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  SetRgb(cr, 0xFFFFFF);
+  cairo_move_to(cr, 9, 6.5);
+  cairo_line_to(cr, 9, 12.5);
+  cairo_move_to(cr, 6, 9.5);
+  cairo_line_to(cr, 12, 9.5);
+  cairo_stroke(cr);
+}
+
+void Crown(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 5.5, 24);
+  cairo_line_to(cr, 4.0, 10);
+  cairo_line_to(cr, 10.5, 16);
+  cairo_line_to(cr, 16, 6.5);
+  cairo_line_to(cr, 21.5, 16);
+  cairo_line_to(cr, 28.0, 10);
+  cairo_line_to(cr, 26.5, 24);
+  cairo_close_path(cr);
+  FillWith(cr, LitGradient(16, 16, 14, 0xFFF8C0, 0xFFC21C, 0xA86800));
+  cairo_rectangle(cr, 5.0, 22.5, 22, 5.5);
+  cairo_pattern_t* band = cairo_pattern_create_linear(0, 22.5, 0, 28);
+  AddStop(band, 0, 0xFFE070);
+  AddStop(band, 1, 0xB07000);
+  FillWith(cr, band);
+  for (const auto& [x, y] : {std::pair{4.0, 9.0}, {16.0, 5.5}, {28.0, 9.0}}) {
+    Circle(cr, x, y, 1.9);
+    FillWith(cr, LitGradient(x, y, 2, 0xFFFFFF, 0xFFE070, 0xC08800));
+  }
+  const auto jewel = [&](double x, double y, double r, std::uint32_t light, std::uint32_t base, std::uint32_t shade) {
+    Circle(cr, x, y, r);
+    FillWith(cr, LitGradient(x, y, r, light, base, shade));
+  };
+  jewel(16, 25.2, 2.2, 0xFFB0B8, 0xE01830, 0x780818);
+  jewel(9.5, 25.2, 1.5, 0xB0F0FF, 0x2090E8, 0x0A3C80);
+  jewel(22.5, 25.2, 1.5, 0xB8FFB8, 0x20C040, 0x0A5A18);
+  jewel(16, 16.5, 1.7, 0xFFB0B8, 0xE01830, 0x780818);
+}
+
+}  // namespace
+
+void DrawBonusItem(cairo_t* cr, int k) {
+  switch (k) {
+    case 0: Watermelon(cr); break;
+    case 1: Pear(cr); break;
+    case 2: Grapes(cr); break;
+    case 3: Lemon(cr); break;
+    case 4: Mushroom(cr); break;
+    case 5: IceCream(cr); break;
+    case 6: Gem(cr); break;
+    default: Crown(cr); break;
+  }
+}
+
+}  // namespace glumpo::artgen

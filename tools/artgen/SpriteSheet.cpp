@@ -1,0 +1,450 @@
+// Paints the actors, the death, the score figures and the dots, cell by cell, and lays them
+// out with their masks where the sheet map says.
+#include "tools/artgen/SpriteSheet.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+
+#include "model/SheetMap.h"
+#include "tools/artgen/CairoCell.h"
+#include "tools/artgen/PixelFont.h"
+#include "tools/artgen/SheetItems.h"
+
+namespace glumpo::artgen {
+namespace {
+
+namespace sheet = model::sheet;
+constexpr double kPi = std::numbers::pi;
+
+// Unit steps of the four directions: up, down, left, right.
+constexpr double kDirX[4] = {0, 0, -1, 1};
+constexpr double kDirY[4] = {-1, 1, 0, 0};
+
+// --- Ghosts -------------------------------------------------------------------------------
+
+constexpr double kGhostLeft = 3.0, kGhostRight = 29.0, kGhostDomeY = 14.0;
+constexpr double kHemTop = 26.0;  // first row of the skirt strips
+
+// Bottom edge of the skirt in frame f: rounded feet that travel sideways as f advances, so
+// the ten frames in a row make the hem ripple.
+double HemBottom(double x, int f) {
+  const double phase = 2 * kPi * (x - kGhostLeft) / 6.5 - 2 * kPi * f / 10.0;
+  const double wave = 0.5 + 0.5 * std::cos(phase);
+  return 27.0 + 3.0 * std::pow(wave, 0.7);
+}
+
+void GhostBodyPath(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_arc(cr, 16.0, kGhostDomeY, 13.0, kPi, 2 * kPi);
+  cairo_line_to(cr, kGhostRight, kHemTop);
+  cairo_line_to(cr, kGhostLeft, kHemTop);
+  cairo_close_path(cr);
+}
+
+void GhostSkirtPath(cairo_t* cr, int f) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, kGhostLeft, kHemTop - 0.5);
+  cairo_line_to(cr, kGhostRight, kHemTop - 0.5);
+  for (double x = kGhostRight; x >= kGhostLeft - 1e-9; x -= 0.25) cairo_line_to(cr, x, HemBottom(x, f));
+  cairo_close_path(cr);
+}
+
+struct GhostColours {
+  std::uint32_t light, base, shade;
+};
+constexpr GhostColours kGhostColours[4] = {
+    {0xFF9A8A, 0xF0302A, 0x9A0E18},  // red
+    {0xFFD8F0, 0xFF7CC8, 0xB83C8C},  // pink
+    {0xC8FFFF, 0x30D8F0, 0x0C7898},  // cyan
+    {0xFFE0A0, 0xFF9A24, 0xB45A08},  // orange
+};
+constexpr GhostColours kFrightColours = {0x8C9CFF, 0x2C40F0, 0x141C8C};
+
+void FillGhostBody(cairo_t* cr, const GhostColours& c, int skirtFrame) {
+  GhostBodyPath(cr);
+  FillWith(cr, LitGradient(16.0, 15.0, 16.0, c.light, c.base, c.shade));
+  if (skirtFrame >= 0) {
+    GhostSkirtPath(cr, skirtFrame);
+    FillWith(cr, LitGradient(16.0, 15.0, 16.0, c.light, c.base, c.shade));
+  }
+}
+
+// Eye whites and pupils looking along direction d.
+void DrawEyes(cairo_t* cr, int d) {
+  for (const double ex : {10.5, 21.5}) {
+    const double wx = ex + 1.2 * kDirX[d], wy = 12.5 + 1.2 * kDirY[d];
+    cairo_save(cr);
+    cairo_translate(cr, wx, wy);
+    cairo_scale(cr, 4.1, 5.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_pattern_t* white = cairo_pattern_create_radial(wx - 1, wy - 1.5, 0, wx, wy, 5.5);
+    AddStop(white, 0, 0xFFFFFF);
+    AddStop(white, 1, 0xC8D0E8);
+    FillWith(cr, white);
+    const double px = wx + 2.2 * kDirX[d], py = wy + 2.6 * kDirY[d];
+    cairo_arc(cr, px, py, 2.3, 0, 2 * kPi);
+    SetRgb(cr, 0x1A2C9C);
+    cairo_fill(cr);
+    cairo_arc(cr, px - 0.8, py - 0.9, 0.7, 0, 2 * kPi);
+    SetRgb(cr, 0xFFFFFF, 0.9);
+    cairo_fill(cr);
+  }
+}
+
+// What tells the four apart besides their colour: a sheen on every dome, then cross brows on
+// the red one, blushing cheeks on the pink one, a grin on the cyan one, freckles on the orange.
+void DrawGhostCharacter(cairo_t* cr, int i, int d) {
+  cairo_save(cr);
+  cairo_translate(cr, 9.5, 5.0);
+  cairo_rotate(cr, -0.45);
+  cairo_scale(cr, 4.0, 1.8);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+  SetRgb(cr, 0xFFFFFF, 0.3);
+  cairo_fill(cr);
+  const double lx = 1.2 * kDirX[d], ly = 1.2 * kDirY[d];
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  switch (i) {
+    case 1:
+      cairo_set_line_width(cr, 1.6);
+      cairo_move_to(cr, 6.0 + lx, 6.2 + ly);
+      cairo_line_to(cr, 13.5 + lx, 8.6 + ly);
+      cairo_move_to(cr, 26.0 + lx, 6.2 + ly);
+      cairo_line_to(cr, 18.5 + lx, 8.6 + ly);
+      SetRgb(cr, 0x5A0008);
+      cairo_stroke(cr);
+      break;
+    case 2:
+      for (const double cx : {6.0, 26.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, 19.5);
+        cairo_scale(cr, 2.6, 1.5);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        SetRgb(cr, 0xFF2A6A, 0.8);
+        cairo_fill(cr);
+      }
+      break;
+    case 3:
+      cairo_set_line_width(cr, 1.3);
+      cairo_arc(cr, 16 + lx * 0.5, 18.0 + ly * 0.5, 3.2, 0.2 * kPi, 0.8 * kPi);
+      SetRgb(cr, 0x064A60);
+      cairo_stroke(cr);
+      break;
+    default:
+      SetRgb(cr, 0x7A3000);
+      for (const auto& [fx, fy] : {std::pair{5.0, 19.0}, {7.5, 20.5}, {5.5, 22.0}, {27.0, 19.0}, {24.5, 20.5}, {26.5, 22.0}}) {
+        cairo_arc(cr, fx, fy, 0.75, 0, 2 * kPi);
+        cairo_fill(cr);
+      }
+      break;
+  }
+}
+
+// The frightened face: small pale eyes under worried brows and a trembling mouth.
+void DrawWorriedFace(cairo_t* cr, int d) {
+  const double lookX = 0.8 * kDirX[d], lookY = 0.8 * kDirY[d];
+  constexpr std::uint32_t kFace = 0xFFD8C8;
+  SetRgb(cr, kFace);
+  for (const double ex : {11.0, 21.0}) {
+    cairo_arc(cr, ex + lookX, 13.0 + lookY, 2.1, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  cairo_set_line_width(cr, 1.3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 7.5 + lookX, 10.0 + lookY);
+  cairo_line_to(cr, 13.0 + lookX, 8.0 + lookY);
+  cairo_move_to(cr, 24.5 + lookX, 10.0 + lookY);
+  cairo_line_to(cr, 19.0 + lookX, 8.0 + lookY);
+  cairo_stroke(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, 7.0 + lookX, 21.0 + lookY);
+  for (int k = 1; k <= 6; ++k) cairo_line_to(cr, 7.0 + 3.0 * k + lookX, (k % 2 ? 18.8 : 21.0) + lookY);
+  cairo_stroke(cr);
+}
+
+void PutGhosts(Bitmap& s) {
+  for (int d = 0; d < 4; ++d) {
+    const int y = sheet::BodyY(d);
+    // Bodies with their eyes; the full cell, skirt frame 0 included, serves the start
+    // positions, where the whole 32 x 32 cell is drawn.
+    for (int i = 1; i <= 5; ++i) {
+      CairoCell cell(32, 32);
+      const bool fright = i == 5;
+      FillGhostBody(*cell, fright ? kFrightColours : kGhostColours[i - 1], 0);
+      if (fright) {
+        DrawWorriedFace(*cell, d);
+      } else {
+        DrawEyes(*cell, d);
+        DrawGhostCharacter(*cell, i, d);
+      }
+      const int x = fright ? sheet::kFrightBodyX : sheet::GhostBodyX(i);
+      cell.PutOn(s, x, y, i == 1 ? sheet::kBodyMaskX : -1, y);
+    }
+    CairoCell eyes(32, sheet::kBodyRows);
+    DrawEyes(*eyes, d);
+    eyes.PutOn(s, sheet::kEyesX, y, sheet::kEyesMaskX, y);
+  }
+  // Skirt strips: the rows from kHemTop of a body cell, one per frame.
+  for (int f = 0; f < 10; ++f) {
+    for (int i = 1; i <= 5; ++i) {
+      CairoCell cell(32, 32);
+      GhostSkirtPath(*cell, f);
+      const GhostColours& c = i == 5 ? kFrightColours : kGhostColours[i - 1];
+      FillWith(*cell, LitGradient(16.0, 15.0, 16.0, c.light, c.base, c.shade));
+      const int x = i == 5 ? sheet::kFrightBodyX : sheet::GhostBodyX(i);
+      cell.PutOn(s, x, sheet::SkirtY(f), i == 1 ? sheet::kBodyMaskX : -1, sheet::SkirtY(f),
+                 static_cast<int>(kHemTop), sheet::kSkirtRows);
+    }
+  }
+}
+
+// --- The muncher and its death --------------------------------------------------------------
+
+constexpr double kMuncherRadius = 13.5;
+constexpr double kMouthHalfAngle[4] = {0.0, 17.0, 33.0, 50.0};  // degrees, frame 0 closed
+
+// Orients a drawing made facing right to face direction d: left is a mirror image, so the
+// eye stays on top.
+void FaceDirection(cairo_t* cr, int d) {
+  cairo_translate(cr, 16, 16);
+  if (d == 0) cairo_rotate(cr, -kPi / 2);
+  if (d == 1) cairo_rotate(cr, kPi / 2);
+  if (d == 2) cairo_scale(cr, -1, 1);
+  cairo_translate(cr, -16, -16);
+}
+
+// The muncher's round body with its mouth open by halfAngle degrees, facing d; the light
+// stays at the top left whichever way it faces.
+void DrawMuncherBody(cairo_t* cr, int d, double halfAngle, double radius, std::uint32_t tint) {
+  const double a = halfAngle * kPi / 180.0;
+  cairo_save(cr);
+  FaceDirection(cr, d);
+  cairo_new_path(cr);
+  if (a <= 0.0) {
+    cairo_arc(cr, 16, 16, radius, 0, 2 * kPi);
+  } else {
+    cairo_move_to(cr, 14.5, 16);  // the corner of the mouth sits a little behind the centre
+    cairo_arc(cr, 16, 16, radius, a, 2 * kPi - a);
+    cairo_close_path(cr);
+  }
+  cairo_restore(cr);
+  FillWith(cr, LitGradient(16, 16, radius + 2, 0xFFFAB8, tint, 0xD08A00));
+}
+
+void DrawMuncherEye(cairo_t* cr, int d, bool dizzy) {
+  cairo_save(cr);
+  FaceDirection(cr, d);
+  double ex = 17.5, ey = 8.0;
+  cairo_user_to_device(cr, &ex, &ey);
+  cairo_restore(cr);
+  if (dizzy) {
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetRgb(cr, 0x3A1E00);
+    cairo_move_to(cr, ex - 1.7, ey - 1.7);
+    cairo_line_to(cr, ex + 1.7, ey + 1.7);
+    cairo_move_to(cr, ex + 1.7, ey - 1.7);
+    cairo_line_to(cr, ex - 1.7, ey + 1.7);
+    cairo_stroke(cr);
+    return;
+  }
+  cairo_arc(cr, ex, ey, 2.0, 0, 2 * kPi);
+  SetRgb(cr, 0x2A1600);
+  cairo_fill(cr);
+  cairo_arc(cr, ex - 0.6, ey - 0.7, 0.7, 0, 2 * kPi);
+  SetRgb(cr, 0xFFFFFF);
+  cairo_fill(cr);
+}
+
+// Lips for the closed frame: a short crease where the mouth meets.
+void DrawClosedLips(cairo_t* cr, int d) {
+  cairo_save(cr);
+  FaceDirection(cr, d);
+  cairo_move_to(cr, 16 + kMuncherRadius - 0.8, 16);
+  cairo_line_to(cr, 16 + kMuncherRadius - 6.0, 16);
+  cairo_restore(cr);
+  cairo_set_line_width(cr, 1.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  SetRgb(cr, 0x8A4A00);
+  cairo_stroke(cr);
+}
+
+void PutMuncher(Bitmap& s) {
+  for (int d = 0; d < 4; ++d) {
+    for (int m = 0; m < 4; ++m) {
+      CairoCell cell(32, 32);
+      DrawMuncherBody(*cell, d, kMouthHalfAngle[m], kMuncherRadius, 0xFFD814);
+      if (m == 0) DrawClosedLips(*cell, d);
+      DrawMuncherEye(*cell, d, false);
+      const int x = sheet::MuncherX(d), y = sheet::MuncherY(m);
+      cell.PutOn(s, x, y, x + sheet::kMaskOffset, y);
+    }
+  }
+}
+
+// Death: the mouth opens wider and wider until the muncher folds away to nothing, then a
+// small spark bursts where it was. Facing up, the way it is caught.
+void DrawDeathFrame(cairo_t* cr, int n) {
+  if (n <= 10) {
+    const double t = n / 10.0;
+    const double half = 50.0 + 130.0 * std::pow(t, 0.85);
+    if (half >= 179.5) return;
+    const double radius = kMuncherRadius - 2.5 * t;
+    const std::uint32_t tint = n < 5 ? 0xFFD814 : 0xFFB814;
+    DrawMuncherBody(cr, 0, half, radius, tint);
+    if (half < 80.0) DrawMuncherEye(cr, 0, true);
+    return;
+  }
+  if (n == 11) {
+    cairo_pattern_t* flash = cairo_pattern_create_radial(16, 18, 0, 16, 18, 4.5);
+    AddStop(flash, 0, 0xFFFFFF);
+    AddStop(flash, 0.5, 0xFFF0A0);
+    AddStop(flash, 1, 0xFFB000, 0);
+    cairo_arc(cr, 16, 18, 4.5, 0, 2 * kPi);
+    FillWith(cr, flash);
+    return;
+  }
+  // Frames 12..15: eight rays fly out and fade.
+  const int k = n - 12;
+  const double inner = 3.5 + 2.8 * k, outer = inner + 4.5 - 0.6 * k;
+  const double fade = 1.0 - 0.2 * k;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 2.0 - 0.3 * k);
+  for (int r = 0; r < 8; ++r) {
+    const double a = r * kPi / 4 + (k % 2) * 0.08;
+    const double len = r % 2 ? 0.75 : 1.0;
+    cairo_move_to(cr, 16 + inner * std::cos(a), 16 + inner * std::sin(a));
+    cairo_line_to(cr, 16 + (inner + (outer - inner) * len) * std::cos(a),
+                  16 + (inner + (outer - inner) * len) * std::sin(a));
+  }
+  cairo_set_source_rgb(cr, 1.0 * fade, (0.95 - 0.12 * k) * fade, (0.6 - 0.15 * k) * fade);
+  cairo_stroke(cr);
+  if (k < 3) {
+    cairo_arc(cr, 16, 16, 1.6 - 0.4 * k, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, fade, fade, 0.8 * fade);
+    cairo_fill(cr);
+  }
+}
+
+void PutDeath(Bitmap& s) {
+  for (int n = 0; n < 16; ++n) {
+    CairoCell cell(32, 32);
+    DrawDeathFrame(*cell, n);
+    const int x = sheet::DeathX(n), y = sheet::DeathY(n);
+    cell.PutOn(s, x, y, x + sheet::kMaskOffset, y);
+  }
+}
+
+void PutBonusItems(Bitmap& s) {
+  for (int k = 0; k < kBonusItemCount; ++k) {
+    CairoCell cell(32, 32);
+    DrawBonusItem(*cell, k);
+    const int x = sheet::ItemX(k), y = sheet::ItemY(k);
+    cell.PutOn(s, x, y, x + sheet::kMaskOffset, y);
+  }
+}
+
+// --- Score figures and dots --------------------------------------------------------------
+
+// The figure "100 << j" in the pixel font, crisp, bright with a dark outline, centred in its
+// 32 x 16 cell.
+void PutPopups(Bitmap& s) {
+  for (int j = 0; j < 8; ++j) {
+    const std::string text = std::to_string(100 << j);
+    const int width = static_cast<int>(text.size()) * (kDigitWidth + 1) - 1;
+    const int left = (32 - width) / 2, top = (16 - kDigitHeight) / 2;
+    bool lit[16][32] = {};
+    for (std::size_t c = 0; c < text.size(); ++c)
+      for (int r = 0; r < kDigitHeight; ++r)
+        for (int k = 0; k < kDigitWidth; ++k)
+          if (kDigits[text[c] - '0'][r][k] == '#') lit[top + r][left + static_cast<int>(c) * (kDigitWidth + 1) + k] = true;
+    const int x0 = sheet::PopupX(j);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        bool outline = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (y + dy >= 0 && y + dy < 16 && x + dx >= 0 && x + dx < 32 && lit[y + dy][x + dx]) outline = true;
+        // Lit rows shade from white at the top to sky blue at the bottom.
+        const int row = y - top;
+        const std::uint32_t face = Argb(255, 255 - 22 * row, 255 - 10 * row, 255);
+        s.At(x0 + x, sheet::kPopupY + y) = lit[y][x] ? face : (outline ? Argb(255, 10, 12, 60) : 0xFF000000u);
+        s.At(x0 + x, sheet::kPopupMaskY + y) = (lit[y][x] || outline) ? 0xFF000000u : 0xFFFFFFFFu;
+      }
+    }
+  }
+}
+
+struct DotScheme {
+  std::uint32_t dot, dotCore, pill, pillCore;
+};
+// Scheme s (1..8) goes with maze look s; scheme 3 also with the classic look.
+constexpr DotScheme kDotSchemes[8] = {
+    {0xFF7CE0, 0xFFE8FA, 0xFF4AD0, 0xFFFFFF},  // neon pink
+    {0xCFF4FF, 0xFFFFFF, 0x40E8F0, 0xE8FFFF},  // pearl and aqua
+    {0xFFC890, 0xFFF0D8, 0xFFC080, 0xFFF4E0},  // warm cream
+    {0xFFA030, 0xFFE8A0, 0xFF7A10, 0xFFF0A0},  // embers
+    {0xD8F0FF, 0xFFFFFF, 0x9ADCFF, 0xFFFFFF},  // frost
+    {0xFFD070, 0xFFF4C8, 0xFF8A50, 0xFFF0B0},  // gold and coral
+    {0x8CFFC8, 0xF0FFF8, 0x50F0B0, 0xF0FFF8},  // mint
+    {0xC8D4FF, 0xFFFFFF, 0xFFE890, 0xFFFFF0},  // silver and moon gold
+};
+
+void DrawRound(cairo_t* cr, double radius, std::uint32_t base, std::uint32_t core) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(8 - 0.35 * radius, 8 - 0.35 * radius, 0, 8, 8, radius);
+  AddStop(p, 0, core);
+  AddStop(p, 0.55, base);
+  AddStop(p, 1, base, 1.0);
+  cairo_arc(cr, 8, 8, radius, 0, 2 * kPi);
+  FillWith(cr, p);
+}
+
+void PutDots(Bitmap& s) {
+  for (int scheme = 1; scheme <= 8; ++scheme) {
+    const DotScheme& c = kDotSchemes[scheme - 1];
+    CairoCell dot(16, 16);
+    DrawRound(*dot, 2.6, c.dot, c.dotCore);
+    dot.PutOn(s, sheet::DotX(scheme), sheet::kDotY, sheet::DotX(scheme), sheet::kDotMaskY);
+    CairoCell pill(16, 16);
+    // A faint halo, then the pill itself.
+    cairo_arc(*pill, 8, 8, 7.2, 0, 2 * kPi);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(8, 8, 5.0, 8, 8, 7.2);
+    AddStop(halo, 0, c.pill, 0.45);
+    AddStop(halo, 1, c.pill, 0.12);
+    FillWith(*pill, halo);
+    DrawRound(*pill, 5.6, c.pill, c.pillCore);
+    pill.PutOn(s, sheet::PillX(scheme), sheet::kDotY, sheet::PillX(scheme), sheet::kDotMaskY);
+  }
+}
+
+// Mask columns start white: outside every shape.
+void ClearMaskAreas(Bitmap& s) {
+  const auto white = [&](int x, int y, int w, int h) {
+    for (int r = y; r < y + h; ++r)
+      for (int c = x; c < x + w; ++c) s.At(c, r) = 0xFFFFFFFFu;
+  };
+  white(sheet::kBodyMaskX, 0, 64, 168);                           // body, eyes and skirt masks
+  white(sheet::MuncherX(0) + sheet::kMaskOffset, 0, 128, 256);    // muncher and death masks
+  white(sheet::ItemX(0) + sheet::kMaskOffset, sheet::ItemY(0), 128, 64);
+  white(0, sheet::kPopupMaskY, sheet::kWidth, 16);                // popup and dot masks
+}
+
+}  // namespace
+
+Bitmap DrawSpriteSheet() {
+  Bitmap s(sheet::kWidth, sheet::kHeight);
+  ClearMaskAreas(s);
+  PutGhosts(s);
+  PutMuncher(s);
+  PutDeath(s);
+  PutBonusItems(s);
+  PutPopups(s);
+  PutDots(s);
+  return s;
+}
+
+}  // namespace glumpo::artgen
