@@ -51,6 +51,20 @@ std::vector<std::uint8_t> Embedded(int index) {
   return {clip.begin(), clip.end()};
 }
 
+// Compares two files without printing kilobytes of bytes when they differ.
+testing::AssertionResult SameBytes(const std::vector<std::uint8_t>& a,
+                                   const std::vector<std::uint8_t>& b) {
+  if (a == b) {
+    return testing::AssertionSuccess();
+  }
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) {
+    ++at;
+  }
+  return testing::AssertionFailure()
+         << "sizes " << a.size() << " and " << b.size() << ", first difference at byte " << at;
+}
+
 // Share of the signal's power in the top tenth of the band, from Hann-windowed frames.
 double TopBandShare(std::span<const std::uint8_t> samples) {
   constexpr int kFrame = 512;
@@ -157,7 +171,7 @@ TEST_P(EmbeddedClipTest, HasAlmostNothingNearNyquist) {
 TEST_P(EmbeddedClipTest, MatchesTheFileInTheBuildFolder) {
   const ClipCase& c = GetParam();
   const auto path = std::filesystem::path(GLUMPO_SOUND_DIR) / (std::to_string(c.id) + ".wav");
-  EXPECT_EQ(ReadFile(path), Embedded(c.index)) << path;
+  EXPECT_TRUE(SameBytes(ReadFile(path), Embedded(c.index))) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClips, EmbeddedClipTest, testing::ValuesIn(kClips),
@@ -185,8 +199,8 @@ TEST(SoundGeneratorTest, WritesTheSameBytesOnEveryRun) {
     const std::string name = std::to_string(c.id) + ".wav";
     const auto first = ReadFile(base / "first" / name);
     EXPECT_EQ(first.size(), c.storedBytes) << name;
-    EXPECT_EQ(first, ReadFile(base / "second" / name)) << name;
-    EXPECT_EQ(first, Embedded(c.index)) << name;
+    EXPECT_TRUE(SameBytes(first, ReadFile(base / "second" / name))) << name;
+    EXPECT_TRUE(SameBytes(first, Embedded(c.index))) << name;
   }
   std::filesystem::remove_all(base);
 }
