@@ -7,7 +7,7 @@
 namespace glumpo::sdl {
 namespace {
 
-constexpr std::array<std::pair<SDL_Scancode, int>, 11> kPlacedKeys{{
+constexpr std::array<std::pair<SDL_Scancode, int>, 8> kPlacedKeys{{
     {SDL_SCANCODE_ESCAPE, 27},
     {SDL_SCANCODE_RETURN, 13},
     {SDL_SCANCODE_LEFT, 37},
@@ -16,22 +16,23 @@ constexpr std::array<std::pair<SDL_Scancode, int>, 11> kPlacedKeys{{
     {SDL_SCANCODE_DOWN, 40},
     {SDL_SCANCODE_F10, 121},
     {SDL_SCANCODE_F11, 122},
-    {SDL_SCANCODE_SPACE, 32},
-    {SDL_SCANCODE_BACKSPACE, 8},
-    {SDL_SCANCODE_TAB, 9},
 }};
 
 }  // namespace
 
 int VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode) {
   for (const auto& [code, vk] : kPlacedKeys) {
-    if (code == scancode) return vk;
+    if (code == scancode)
+      return vk;
   }
   // SDL numbers the main row 1, 2, ..., 9, 0; Windows numbers it by the printed digit.
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
-  if (scancode == SDL_SCANCODE_0) return '0';
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+    return '1' + (scancode - SDL_SCANCODE_1);
+  if (scancode == SDL_SCANCODE_0)
+    return '0';
   // Letter keycodes are lower case whatever Shift does.
-  if (keycode >= SDLK_a && keycode <= SDLK_z) return 'A' + (keycode - SDLK_a);
+  if (keycode >= SDLK_a && keycode <= SDLK_z)
+    return 'A' + (keycode - SDLK_a);
   return kNoVirtualKey;
 }
 

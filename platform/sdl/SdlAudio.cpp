@@ -16,10 +16,12 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsa() {
   void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-  if (alsa == nullptr) return;
+  if (alsa == nullptr)
+    return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&QuietAlsa);
   // Kept loaded for the run, so the handler stays in place for SDL.
 }
 
@@ -27,7 +29,8 @@ void SilenceAlsa() {
 
 SdlAudio::SdlAudio() {
   SilenceAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return;
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -37,7 +40,8 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
-  if (!open_) return;
+  if (!open_)
+    return;
   Mix_HaltChannel(-1);
   clips_.clear();
   Mix_CloseAudio();
@@ -45,15 +49,18 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::PlayWave(std::span<const std::uint8_t> wave) {
-  if (!open_ || wave.empty()) return;
+  if (!open_ || wave.empty())
+    return;
   auto clip = clips_.find(wave.data());
   if (clip == clips_.end()) {
     SDL_RWops* bytes = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
     // A clip that does not load stays an empty entry and plays as silence.
-    clip = clips_.emplace(wave.data(), ChunkHandle(bytes ? Mix_LoadWAV_RW(bytes, 1) : nullptr)).first;
+    clip =
+        clips_.emplace(wave.data(), ChunkHandle(bytes ? Mix_LoadWAV_RW(bytes, 1) : nullptr)).first;
   }
   Mix_HaltChannel(kChannel);
-  if (clip->second) Mix_PlayChannel(kChannel, clip->second.get(), 0);
+  if (clip->second)
+    Mix_PlayChannel(kChannel, clip->second.get(), 0);
 }
 
 }  // namespace glumpo::sdl

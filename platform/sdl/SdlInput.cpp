@@ -8,8 +8,6 @@ namespace {
 
 using platform::InputEvent;
 
-std::int32_t TicksNow() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(SDL_GetTicks64())); }
-
 }  // namespace
 
 SdlInput::SdlInput(SdlWindow& window) : window_(window) {
@@ -20,27 +18,32 @@ SdlInput::SdlInput(SdlWindow& window) : window_(window) {
   SDL_AddEventWatch(&SdlInput::WatchKeys, this);
 }
 
-SdlInput::~SdlInput() { SDL_DelEventWatch(&SdlInput::WatchKeys, this); }
+SdlInput::~SdlInput() {
+  SDL_DelEventWatch(&SdlInput::WatchKeys, this);
+}
 
 // Runs inside SDL_PumpEvents as each event is queued, so it sees key presses before (and
 // whether or not) anybody takes them off the queue.
 int SDLCALL SdlInput::WatchKeys(void* self, SDL_Event* event) {
   if (event->type == SDL_KEYDOWN && event->key.repeat == 0) {
     const int vk = VirtualKeyOf(event->key.keysym.scancode, event->key.keysym.sym);
-    if (vk != kNoVirtualKey) static_cast<SdlInput*>(self)->pressedSincePoll_[vk].store(true);
+    if (vk != kNoVirtualKey)
+      static_cast<SdlInput*>(self)->pressedSincePoll_[vk].store(true);
   }
   return 0;
 }
 
 platform::KeyState SdlInput::PollKey(int keyCode) {
-  if (keyCode <= kNoVirtualKey || keyCode >= kVirtualKeyCount) return {};
+  if (keyCode <= kNoVirtualKey || keyCode >= kVirtualKeyCount)
+    return {};
   // Pumping refreshes the keyboard state and runs the watch, but leaves the queue to the window.
   SDL_PumpEvents();
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   platform::KeyState result;
   for (int s = 0; s < count && !result.downNow; ++s) {
-    if (state[s] == 0) continue;
+    if (state[s] == 0)
+      continue;
     const auto scancode = static_cast<SDL_Scancode>(s);
     result.downNow = VirtualKeyOf(scancode, SDL_GetKeyFromScancode(scancode)) == keyCode;
   }
@@ -52,7 +55,8 @@ void SdlInput::Take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       const int vk = VirtualKeyOf(event.key.keysym.scancode, event.key.keysym.sym);
-      if (vk != kNoVirtualKey) pending_.push_back({InputEvent::Kind::kKeyDown, vk, 0, 0});
+      if (vk != kNoVirtualKey)
+        pending_.push_back({InputEvent::Kind::kKeyDown, vk, 0, 0});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -81,7 +85,8 @@ void SdlInput::Take(const SDL_Event& event) {
 void SdlInput::Drain() {
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Take(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    Take(event);
 }
 
 bool SdlInput::EventPending() {
@@ -90,8 +95,10 @@ bool SdlInput::EventPending() {
 }
 
 std::optional<InputEvent> SdlInput::NextEvent() {
-  if (pending_.empty()) Drain();
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty())
+    Drain();
+  if (pending_.empty())
+    return std::nullopt;
   const InputEvent event = pending_.front();
   pending_.pop_front();
   return event;
@@ -100,9 +107,10 @@ std::optional<InputEvent> SdlInput::NextEvent() {
 void SdlInput::WaitForEvent(std::int32_t deadlineMs) {
   while (!EventPending()) {
     // Signed difference, so a deadline just past a wrap of the 32-bit clock still works.
-    const std::int32_t left =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) - static_cast<std::uint32_t>(TicksNow()));
-    if (left <= 0) return;
+    const std::int32_t left = static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) -
+                                                        static_cast<std::uint32_t>(NowTicks()));
+    if (left <= 0)
+      return;
     // Wakes on any SDL event; Drain then throws away the ones that do not count.
     SDL_WaitEventTimeout(nullptr, left);
   }

@@ -15,6 +15,11 @@ namespace glumpo::sdl {
 
 class SdlWindow;
 
+// The game's clock: milliseconds since SDL started, cut to the 32 bits the game reads.
+inline std::int32_t NowTicks() {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(SDL_GetTicks64()));
+}
+
 class SdlInput {
  public:
   // The window is repainted from its kept frame when an exposure is taken off the queue.

@@ -36,7 +36,7 @@ class SdlPlatform final : public platform::Platform {
   SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
       : library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
 
-  std::int32_t NowMs() override { return static_cast<std::int32_t>(static_cast<std::uint32_t>(SDL_GetTicks64())); }
+  std::int32_t NowMs() override { return NowTicks(); }
   void SleepMs(int ms) override { SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0); }
 
   platform::KeyState PollKey(int keyCode) override { return input_.PollKey(keyCode); }
@@ -55,7 +55,8 @@ class SdlPlatform final : public platform::Platform {
     return codecs::DecodePictureFile(file);
   }
 
-  platform::TextImage RenderText(platform::FontFace face, int pixelSize, std::string_view text) override {
+  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
+                                 std::string_view text) override {
     return text_.RenderText(face, pixelSize, text);
   }
 
@@ -70,7 +71,8 @@ class SdlPlatform final : public platform::Platform {
   std::filesystem::path ProgramFolder() override {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    if (!error) return program.parent_path();
+    if (!error)
+      return program.parent_path();
     std::filesystem::path folder;
     if (char* base = SDL_GetBasePath()) {
       folder = base;
@@ -95,12 +97,17 @@ class SdlPlatform final : public platform::Platform {
   int cursorCount_ = 0;
 };
 
-void Refuse(const std::string& cause) { std::cerr << "glumpo: cannot open a window: " << cause << '\n'; }
+void Refuse(const std::string& cause) {
+  std::cerr << "glumpo: cannot open a window: " << cause << '\n';
+}
 
 std::string NoDisplayCause() {
-  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return "no display (DISPLAY is not set)";
-  if (IsSet("DISPLAY")) return std::string("no display (cannot connect to ") + std::getenv("DISPLAY") + ")";
-  return std::string("no display (cannot connect to Wayland display ") + std::getenv("WAYLAND_DISPLAY") + ")";
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+    return "no display (DISPLAY is not set)";
+  if (IsSet("DISPLAY"))
+    return std::string("no display (cannot connect to ") + std::getenv("DISPLAY") + ")";
+  return std::string("no display (cannot connect to Wayland display ") +
+         std::getenv("WAYLAND_DISPLAY") + ")";
 }
 
 }  // namespace
@@ -112,7 +119,8 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
       Refuse(NoDisplayCause());
       return nullptr;
     }
-    if (!IsSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!IsSet("WAYLAND_DISPLAY"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
   // A click that gives the window the focus is a click too, as on the desktop the game comes from.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

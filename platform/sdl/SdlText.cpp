@@ -21,7 +21,8 @@ using PatternHandle = std::unique_ptr<FcPattern, PatternDeleter>;
 
 PatternHandle Request(FontFace face) {
   PatternHandle pattern(FcPatternCreate());
-  if (!pattern) return pattern;
+  if (!pattern)
+    return pattern;
   const auto addFamily = [&](const char* family) {
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   };
@@ -47,30 +48,38 @@ PatternHandle Request(FontFace face) {
 
 std::string StringOf(FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr)
+    return {};
   return reinterpret_cast<const char*>(value);
 }
 
 }  // namespace
 
-void FontConfigDeleter::operator()(FcConfig* config) const { FcConfigDestroy(config); }
+void FontConfigDeleter::operator()(FcConfig* config) const {
+  FcConfigDestroy(config);
+}
 
 FontFinder::FontFinder() : config_(FcInitLoadConfigAndFonts()) {
-  if (config_) FcConfigAppFontAddDir(config_.get(), reinterpret_cast<const FcChar8*>(kExtraFontFolder));
+  if (config_)
+    FcConfigAppFontAddDir(config_.get(), reinterpret_cast<const FcChar8*>(kExtraFontFolder));
 }
 
 std::optional<FontFile> FontFinder::Find(FontFace face) const {
-  if (!config_) return std::nullopt;
+  if (!config_)
+    return std::nullopt;
   PatternHandle pattern = Request(face);
-  if (!pattern) return std::nullopt;
+  if (!pattern)
+    return std::nullopt;
   FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
   PatternHandle match(FcFontMatch(config_.get(), pattern.get(), &result));
-  if (!match || result != FcResultMatch) return std::nullopt;
+  if (!match || result != FcResultMatch)
+    return std::nullopt;
   FontFile file;
   file.path = StringOf(match.get(), FC_FILE);
-  if (file.path.empty()) return std::nullopt;
+  if (file.path.empty())
+    return std::nullopt;
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &file.index);
   file.description = StringOf(match.get(), FC_FAMILY) + " " + StringOf(match.get(), FC_STYLE);
   return file;
@@ -80,28 +89,34 @@ SdlText::SdlText() : ready_(TTF_Init() == 0) {}
 
 SdlText::~SdlText() {
   fonts_.clear();
-  if (ready_) TTF_Quit();
+  if (ready_)
+    TTF_Quit();
 }
 
 TTF_Font* SdlText::Font(FontFace face, int pixelSize) {
   const auto key = std::make_pair(face, pixelSize);
-  if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
+  if (const auto found = fonts_.find(key); found != fonts_.end())
+    return found->second.get();
   auto file = files_.find(face);
   if (file == files_.end()) {
-    if (!finder_) finder_.emplace();
+    if (!finder_)
+      finder_.emplace();
     file = files_.emplace(face, finder_->Find(face)).first;
   }
   FontHandle font;
   // SDL_ttf's default of 72 dpi makes its point size the em size in pixels.
-  if (file->second) font.reset(TTF_OpenFontIndex(file->second->path.c_str(), pixelSize, file->second->index));
+  if (file->second)
+    font.reset(TTF_OpenFontIndex(file->second->path.c_str(), pixelSize, file->second->index));
   return fonts_.emplace(key, std::move(font)).first->second.get();
 }
 
 platform::TextImage SdlText::RenderText(FontFace face, int pixelSize, std::string_view text) {
   platform::TextImage image;
-  if (!ready_ || pixelSize <= 0) return image;
+  if (!ready_ || pixelSize <= 0)
+    return image;
   TTF_Font* font = Font(face, pixelSize);
-  if (font == nullptr) return image;
+  if (font == nullptr)
+    return image;
   image.ascent = TTF_FontAscent(font);
   if (text.empty()) {
     image.height = TTF_FontHeight(font);
@@ -109,17 +124,20 @@ platform::TextImage SdlText::RenderText(FontFace face, int pixelSize, std::strin
   }
   const std::string line(text);
   SurfaceHandle rendered(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
-  if (!rendered) return platform::TextImage{};
+  if (!rendered)
+    return platform::TextImage{};
   SurfaceHandle argb(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb || SDL_LockSurface(argb.get()) != 0) return platform::TextImage{};
+  if (!argb || SDL_LockSurface(argb.get()) != 0)
+    return platform::TextImage{};
   image.width = argb->w;
   image.height = argb->h;
   image.coverage.resize(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                              static_cast<std::size_t>(y) * argb->pitch);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch);
     for (int x = 0; x < image.width; ++x)
-      image.coverage[static_cast<std::size_t>(y) * image.width + x] = static_cast<std::uint8_t>(row[x] >> 24);
+      image.coverage[static_cast<std::size_t>(y) * image.width + x] =
+          static_cast<std::uint8_t>(row[x] >> 24);
   }
   SDL_UnlockSurface(argb.get());
   return image;

@@ -17,7 +17,7 @@ namespace glumpo::sdl {
 
 struct FontFile {
   std::string path;
-  int index = 0;           // face within a collection
+  int index = 0;            // face within a collection
   std::string description;  // family and style, for reports
 };
 

@@ -20,6 +20,7 @@ class SdlWindow {
  public:
   // Creates the window hidden and black; nothing and a reason in `error` when SDL refuses.
   static std::unique_ptr<SdlWindow> Open(std::string& error);
+  explicit SdlWindow(WindowHandle window);
 
   // Copies the dirty rectangles of the frame into the window and sends only them.
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty);
@@ -29,7 +30,6 @@ class SdlWindow {
   void Show();
 
  private:
-  explicit SdlWindow(WindowHandle window);
   // Copies one rectangle (already clipped) of the kept frame into the window surface.
   bool CopyToSurface(SDL_Surface* surface, const SDL_Rect& rect) const;
 

@@ -41,18 +41,24 @@ std::string Capture(const std::string& command) {
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+      out.append(buffer, n);
     pclose(pipe);
   }
   return out;
 }
 
-void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+void Shell(const std::string& command) {
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
 
 std::string FindWindow() {
-  return FirstLine(Capture(std::string("xdotool search --onlyvisible --name '^") + kCaption + "$' 2>/dev/null"));
+  return FirstLine(
+      Capture(std::string("xdotool search --onlyvisible --name '^") + kCaption + "$' 2>/dev/null"));
 }
 
 struct Shot {
@@ -73,11 +79,13 @@ std::optional<Shot> Screenshot() {
   Shot shot;
   int maxValue = 0;
   in >> magic >> shot.width >> shot.height >> maxValue;
-  if (magic != "P6" || maxValue != 255 || shot.width <= 0 || shot.height <= 0) return std::nullopt;
+  if (magic != "P6" || maxValue != 255 || shot.width <= 0 || shot.height <= 0)
+    return std::nullopt;
   in.get();
   shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height * 3);
   in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
-  if (!in) return std::nullopt;
+  if (!in)
+    return std::nullopt;
   return shot;
 }
 
@@ -137,7 +145,8 @@ bool NoDisplayMode() {
 class Backend : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (g_platform == nullptr) GTEST_SKIP() << "no platform in this run";
+    if (g_platform == nullptr)
+      GTEST_SKIP() << "no platform in this run";
     Drain();
   }
 };
@@ -156,10 +165,13 @@ TEST_F(Backend, WindowIsHiddenUntilShownThenCentredAt527By600) {
 TEST_F(Backend, WindowCarriesCaptionAndIcon) {
   const std::string name = Capture("xprop -id " + g_windowId + " WM_NAME");
   EXPECT_NE(name.find(std::string("\"") + kCaption + "\""), std::string::npos) << name;
-  if (std::getenv("GLUMPO_CHECK_ICON") == nullptr) GTEST_SKIP() << "no icon file given";
+  if (std::getenv("GLUMPO_CHECK_ICON") == nullptr)
+    GTEST_SKIP() << "no icon file given";
   // The script's icon is 32 x 32 opaque yellow: ARGB 0xFFFFFF00 is 4294967040.
-  const std::string icon = Capture("xprop -id " + g_windowId + " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
-  EXPECT_NE(icon.find("= 32, 32, 4294967040, 4294967040"), std::string::npos) << icon.substr(0, 200);
+  const std::string icon =
+      Capture("xprop -id " + g_windowId + " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
+  EXPECT_NE(icon.find("= 32, 32, 4294967040, 4294967040"), std::string::npos)
+      << icon.substr(0, 200);
 }
 
 TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
@@ -177,7 +189,7 @@ TEST_F(Backend, OnlyDirtyRectanglesAreSentAndOutsideOnesAreClipped) {
   g_platform->Present(frame, std::span(&kWhole, 1));
   FillRect(frame, {10, 10, 40, 40}, 0x00FFFF);    // sent
   FillRect(frame, {100, 100, 40, 40}, 0xFF00FF);  // changed, but not marked dirty
-  FillRect(frame, {0, 580, 20, 20}, 0x123456);    // sent through a rectangle reaching off the window
+  FillRect(frame, {0, 580, 20, 20}, 0x123456);  // sent through a rectangle reaching off the window
   const Rect dirty[] = {{10, 10, 40, 40}, {-50, 580, 70, 100}, {600, 700, 10, 10}, {5, 5, 0, 9}};
   g_platform->Present(frame, dirty);
   const std::optional<Shot> shot = Screenshot();
@@ -214,11 +226,25 @@ struct KeyCase {
 
 TEST_F(Backend, KeysArriveAsVirtualKeyCodes) {
   const KeyCase cases[] = {
-      {"5", vk::k5},        {"1", vk::k1},   {"2", vk::k2},          {"e", vk::kE},
-      {"E", vk::kE},        {"s", vk::kS},   {"S", vk::kS},          {"p", vk::kP},
-      {"Left", vk::kLeft},  {"Up", vk::kUp}, {"Right", vk::kRight},  {"Down", vk::kDown},
-      {"Escape", vk::kEscape}, {"Return", 13}, {"F10", 121},         {"F11", 122},
-      {"shift+5", vk::k5},  {"0", 48},       {"9", 57},
+      {"5", vk::k5},
+      {"1", vk::k1},
+      {"2", vk::k2},
+      {"e", vk::kE},
+      {"E", vk::kE},
+      {"s", vk::kS},
+      {"S", vk::kS},
+      {"p", vk::kP},
+      {"Left", vk::kLeft},
+      {"Up", vk::kUp},
+      {"Right", vk::kRight},
+      {"Down", vk::kDown},
+      {"Escape", vk::kEscape},
+      {"Return", 13},
+      {"F10", 121},
+      {"F11", 122},
+      {"shift+5", vk::k5},
+      {"0", 48},
+      {"9", 57},
   };
   for (const KeyCase& c : cases) {
     Drain();
@@ -229,6 +255,26 @@ TEST_F(Backend, KeysArriveAsVirtualKeyCodes) {
     EXPECT_EQ(event->keyCode, c.expected) << c.xdotoolName;
     // The key's release is not an event of the game's.
     EXPECT_FALSE(NextWithin(50)) << c.xdotoolName;
+  }
+}
+
+TEST_F(Backend, DigitsGoByPlaceAndLettersByWhatTheLayoutPrints) {
+  if (std::system("command -v setxkbmap >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "setxkbmap is not installed";
+  // On a French layout the digits need Shift, the unshifted 5 key gives "(", and A sits where
+  // Q sits on a US keyboard.
+  Shell("setxkbmap fr");
+  struct RestoreLayout {
+    ~RestoreLayout() { std::system("setxkbmap us"); }
+  } restore;
+  const KeyCase cases[] = {{"parenleft", vk::k5}, {"5", vk::k5}, {"ampersand", vk::k1}, {"a", 'A'},
+                           {"e", vk::kE},         {"s", vk::kS}, {"p", vk::kP}};
+  for (const KeyCase& c : cases) {
+    Drain();
+    Shell("xdotool key --window " + g_windowId + " " + c.xdotoolName);
+    const std::optional<InputEvent> event = NextWithin(2000);
+    ASSERT_TRUE(event) << c.xdotoolName;
+    EXPECT_EQ(event->keyCode, c.expected) << c.xdotoolName;
   }
 }
 
@@ -291,7 +337,8 @@ TEST_F(Backend, AutoRepeatIsAnEventButNotAFreshPress) {
   Shell("xdotool keyup --window " + g_windowId + " p");
   int downs = 0;
   while (const std::optional<InputEvent> event = NextWithin(100)) {
-    if (event->kind == InputEvent::Kind::kKeyDown && event->keyCode == vk::kP) ++downs;
+    if (event->kind == InputEvent::Kind::kKeyDown && event->keyCode == vk::kP)
+      ++downs;
   }
   EXPECT_EQ(downs, 2);
 }
@@ -334,7 +381,8 @@ TEST_F(Backend, WaitForEventWakesForAKey) {
 
 TEST_F(Backend, TerminationSignalsArriveAsClose) {
   for (const int signal : {SIGTERM, SIGINT}) {
-    if (signal == SIGINT && g_sigintIgnored) continue;  // started with SIGINT ignored: it stays so
+    if (signal == SIGINT && g_sigintIgnored)
+      continue;  // started with SIGINT ignored: it stays so
     Drain();
     std::raise(signal);
     const std::optional<InputEvent> event = NextWithin(2000);
@@ -344,8 +392,10 @@ TEST_F(Backend, TerminationSignalsArriveAsClose) {
 }
 
 TEST_F(Backend, CursorCountsRequestsLikeTheDesktop) {
-  const std::pair<bool, int> steps[] = {{false, -1}, {false, -2}, {true, -1}, {true, 0}, {true, 1}, {false, 0}};
-  for (const auto& [show, count] : steps) EXPECT_EQ(g_platform->ShowCursor(show), count);
+  const std::pair<bool, int> steps[] = {{false, -1}, {false, -2}, {true, -1},
+                                        {true, 0},   {true, 1},   {false, 0}};
+  for (const auto& [show, count] : steps)
+    EXPECT_EQ(g_platform->ShowCursor(show), count);
 }
 
 struct TextCase {
@@ -356,8 +406,8 @@ struct TextCase {
 
 TEST_F(Backend, TextRendersAsCoverageWithAscent) {
   const TextCase cases[] = {
-      {FontFace::kArialBlack, 21, "HIGH SCORE"}, {FontFace::kArialBlack, 13, "NORMAL SPEED"},
-      {FontFace::kTahoma, 11, "(5) Insert Coin"}, {FontFace::kTahoma, 24, "READY!"},
+      {FontFace::kArialBlack, 21, "HIGH SCORE"},    {FontFace::kArialBlack, 13, "NORMAL SPEED"},
+      {FontFace::kTahoma, 11, "(5) Insert Coin"},   {FontFace::kTahoma, 24, "READY!"},
       {FontFace::kDefault, 16, "Credits \xC3\xA9"},
   };
   for (const TextCase& c : cases) {
@@ -367,7 +417,8 @@ TEST_F(Backend, TextRendersAsCoverageWithAscent) {
     EXPECT_LE(image.height, 2 * c.pixelSize) << c.text;
     EXPECT_GT(image.ascent, 0) << c.text;
     EXPECT_LE(image.ascent, image.height) << c.text;
-    ASSERT_EQ(image.coverage.size(), static_cast<std::size_t>(image.width) * image.height) << c.text;
+    ASSERT_EQ(image.coverage.size(), static_cast<std::size_t>(image.width) * image.height)
+        << c.text;
     EXPECT_EQ(*std::max_element(image.coverage.begin(), image.coverage.end()), 255) << c.text;
     EXPECT_EQ(*std::min_element(image.coverage.begin(), image.coverage.end()), 0) << c.text;
   }
@@ -382,7 +433,8 @@ TEST_F(Backend, TextRendersAsCoverageWithAscent) {
 
 long Ink(const glumpo::platform::TextImage& image) {
   long sum = 0;
-  for (const std::uint8_t c : image.coverage) sum += c;
+  for (const std::uint8_t c : image.coverage)
+    sum += c;
   return sum;
 }
 
@@ -417,14 +469,16 @@ TEST_F(Backend, FontReportNamesAnInstalledFileForEachFace) {
 std::vector<std::uint8_t> Wave(int samples) {
   std::vector<std::uint8_t> wave;
   const auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) wave.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      wave.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
   const auto u16 = [&](std::uint16_t v) {
     wave.push_back(static_cast<std::uint8_t>(v));
     wave.push_back(static_cast<std::uint8_t>(v >> 8));
   };
   const auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) wave.push_back(static_cast<std::uint8_t>(t[i]));
+    for (int i = 0; i < 4; ++i)
+      wave.push_back(static_cast<std::uint8_t>(t[i]));
   };
   tag("RIFF");
   u32(36 + samples);
@@ -439,7 +493,8 @@ std::vector<std::uint8_t> Wave(int samples) {
   u16(8);
   tag("data");
   u32(samples);
-  for (int i = 0; i < samples; ++i) wave.push_back(static_cast<std::uint8_t>((i / 10) % 2 ? 160 : 96));
+  for (int i = 0; i < samples; ++i)
+    wave.push_back(static_cast<std::uint8_t>((i / 10) % 2 ? 160 : 96));
   return wave;
 }
 
@@ -464,7 +519,8 @@ TEST_F(Backend, ProgramFolderHoldsTheExecutableAndPicturesDelegate) {
 
 // Run apart from the rest, with GLUMPO_CHECK_NO_DISPLAY=1 and no server to reach.
 TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
-  if (!NoDisplayMode()) GTEST_SKIP() << "runs only with GLUMPO_CHECK_NO_DISPLAY=1";
+  if (!NoDisplayMode())
+    GTEST_SKIP() << "runs only with GLUMPO_CHECK_NO_DISPLAY=1";
   struct Case {
     const char* display;
     const char* cause;
@@ -487,7 +543,8 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
 }
 
 TEST(NoDisplay, ADriverChosenOnPurposeIsHonoured) {
-  if (!NoDisplayMode()) GTEST_SKIP() << "runs only with GLUMPO_CHECK_NO_DISPLAY=1";
+  if (!NoDisplayMode())
+    GTEST_SKIP() << "runs only with GLUMPO_CHECK_NO_DISPLAY=1";
   unsetenv("DISPLAY");
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform();
@@ -508,7 +565,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform;
   if (!NoDisplayMode()) {
     platform = glumpo::sdl::CreateSdlPlatform();
-    if (!platform) return 1;
+    if (!platform)
+      return 1;
     const char* icon = std::getenv("GLUMPO_CHECK_ICON");
     platform->SetWindowIdentity(kCaption, icon != nullptr ? icon : "/nonexistent/icon.png");
     g_visibleBeforeShow = !FindWindow().empty();
