@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real game in a private Xvfb: its window, the attract screen's pixels, a coin, the speed key
-# and Esc. Usage: attract.sh <path of glumpo> [docs/attract.png]
+# The real game in a private Xvfb: its window and icon, the attract screen's pixels, a coin, the
+# speed key, then Esc and SIGTERM, each ending it cleanly.
+# Usage: attract.sh <path of glumpo> [docs/attract.png]
 # With GLUMPO_UPDATE_DOCS=1 the first screenshot is saved as the given picture.
 set -u
 glumpo=$1
@@ -64,6 +65,10 @@ fi
 
 geometry=$(xdotool getwindowgeometry --shell "$wid")
 case "$geometry" in *WIDTH=527*HEIGHT=600*) ;; *) fail "window is not 527 x 600: $geometry" ;; esac
+if command -v xprop >/dev/null 2>&1; then
+  icon=$(xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON | head -c 200)
+  case "$icon" in *"= 32, 32, "*) ;; *) fail "no 32 x 32 window icon: $icon" ;; esac
+fi
 
 # The title shows once start-up has painted the attract screen.
 first="$e2e_dir/attract.png"
