@@ -122,6 +122,9 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
     if (!IsSet("WAYLAND_DISPLAY"))
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+  // The window surface is sent straight to the window server, only its dirty rectangles. Left
+  // alone, SDL would route it through a GPU texture and redraw the whole window every time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click that gives the window the focus is a click too, as on the desktop the game comes from.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
