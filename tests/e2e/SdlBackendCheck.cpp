@@ -219,6 +219,31 @@ TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
   ExpectQuadrants(*shot);
 }
 
+TEST_F(Backend, WindowSurfaceReplacedAfterAResizeStillShowsTheFrame) {
+  Image frame = Quadrants();
+  g_platform->Present(frame, std::span(&kWhole, 1));
+  // Nothing in the game resizes the window, but the window server may; SDL then drops the
+  // window surface and the next frame must go to a new one.
+  for (const char* size : {"400 300", "527 600"}) {
+    Shell("xdotool windowsize --sync " + g_windowId + " " + size);
+    g_platform->WaitForEvent(g_platform->NowMs() + 200);
+    Drain();
+    FillRect(frame, {20, 20, 10, 10}, 0x00FFFF);
+    const Rect dirty{20, 20, 10, 10};
+    g_platform->Present(frame, std::span(&dirty, 1));
+    const std::optional<Shot> shot = Screenshot();
+    ASSERT_TRUE(shot) << size;
+    EXPECT_EQ(shot->At(25, 25), 0x00FFFFu) << size;
+    EXPECT_EQ(shot->At(100, 100), 0xFF0000u) << size;
+    EXPECT_EQ(shot->At(350, 250), 0x00FF00u) << size;
+    FillRect(frame, {20, 20, 10, 10}, 0xFF0000);
+  }
+  const std::optional<Shot> shot = Screenshot();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, kWidth);
+  EXPECT_EQ(shot->At(100, 450), 0x0000FFu);
+}
+
 struct KeyCase {
   const char* xdotoolName;
   int expected;
