@@ -58,12 +58,27 @@ void HeadlessPlatform::Apply(const ScriptEvent& e) {
   }
 }
 
+void HeadlessPlatform::At(std::int32_t ms, std::function<void()> fn) {
+  alarms_.emplace(ms, std::move(fn));
+}
+
 void HeadlessPlatform::AdvanceTo(std::int32_t ms) {
-  while (!script_.empty() && script_.begin()->first <= ms) {
-    const ScriptEvent e = script_.begin()->second;
-    script_.erase(script_.begin());
-    now_ = std::max(now_, e.ms);
-    Apply(e);
+  for (;;) {
+    const bool alarmDue = !alarms_.empty() && alarms_.begin()->first <= ms;
+    const bool inputDue = !script_.empty() && script_.begin()->first <= ms;
+    if (alarmDue && (!inputDue || alarms_.begin()->first <= script_.begin()->first)) {
+      now_ = std::max(now_, alarms_.begin()->first);
+      const std::function<void()> fn = std::move(alarms_.begin()->second);
+      alarms_.erase(alarms_.begin());
+      fn();
+    } else if (inputDue) {
+      const ScriptEvent e = script_.begin()->second;
+      script_.erase(script_.begin());
+      now_ = std::max(now_, e.ms);
+      Apply(e);
+    } else {
+      break;
+    }
   }
   now_ = std::max(now_, ms);
 }

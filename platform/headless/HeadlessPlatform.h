@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ class HeadlessPlatform : public platform::Platform {
   void Add(const ScriptEvent& e);
   // Moves the clock forward to `ms`, applying what falls due (no-op for a past time).
   void AdvanceTo(std::int32_t ms);
+  // Calls `fn` when the clock reaches `ms` (before input due at the same time); it may throw to
+  // stop the run there.
+  void At(std::int32_t ms, std::function<void()> fn);
 
   // What the game did.
   const std::vector<SoundStart>& Sounds() const { return sounds_; }
@@ -82,6 +86,7 @@ class HeadlessPlatform : public platform::Platform {
   std::filesystem::path folder_;
   std::int32_t now_ = 0;
   std::multimap<std::int32_t, ScriptEvent> script_;
+  std::multimap<std::int32_t, std::function<void()>> alarms_;
   std::deque<platform::InputEvent> queue_;
   std::map<int, Key> keys_;
   std::vector<SoundStart> sounds_;
