@@ -4,11 +4,8 @@
 #include "platform/sdl/SdlWindow.h"
 
 namespace glumpo::sdl {
-namespace {
 
 using platform::InputEvent;
-
-}  // namespace
 
 SdlInput::SdlInput(SdlWindow& window) : window_(window) {
   // Text input would only add events nobody reads.
