@@ -64,7 +64,9 @@ Colour Neon(const Sample& s) {
   const double grid = std::max(Clamp01(1.0 - std::min(gx, 16.0 - gx)), Clamp01(1.0 - std::min(gy, 16.0 - gy)));
   Colour floor = Mix(Hex(0x07031A), Hex(0x0C0524), t) + Hex(0x0E0A2C) * (grid * 0.8);
   floor = floor + tube * (0.55 * Glow(s, 2.2));
-  Colour wall = Mix(Hex(0x160A30), Hex(0x0A0518), SmoothStep(1.0, 7.0, s.depth));
+  // Smoked violet glass behind the tube, with faint diagonal lines.
+  const double hatch = std::fmod(s.x + s.y + 4096.0, 6.0) < 1.0 ? 1.0 : 0.0;
+  Colour wall = Mix(Hex(0x2E1460), Hex(0x221048), SmoothStep(1.0, 7.0, s.depth)) + Hex(0x140A30) * hatch;
   wall = wall + Hex(0xFF3CC8) * (0.35 * std::exp(-std::max(0.0, s.depth - 2.2) / 1.6));
   wall = Over(wall, tube, Stroke(s, 1.5, 1.1));
   wall = Over(wall, Mix(tube, Hex(0xFFFFFF), 0.7), Stroke(s, 1.5, 0.35));

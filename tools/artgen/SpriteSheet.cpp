@@ -289,14 +289,19 @@ void PutMuncher(Bitmap& s) {
 // Death: the mouth opens wider and wider until the muncher folds away to nothing, then a
 // small spark bursts where it was. Facing up, the way it is caught.
 void DrawDeathFrame(cairo_t* cr, int n) {
-  if (n <= 10) {
-    const double t = n / 10.0;
+  if (n <= 9) {
+    const double t = n / 9.5;
     const double half = 50.0 + 130.0 * std::pow(t, 0.85);
-    if (half >= 179.5) return;
     const double radius = kMuncherRadius - 2.5 * t;
     const std::uint32_t tint = n < 5 ? 0xFFD814 : 0xFFB814;
     DrawMuncherBody(cr, 0, half, radius, tint);
     if (half < 80.0) DrawMuncherEye(cr, 0, true);
+    return;
+  }
+  if (n == 10) {
+    // All that is left: a small bright bead.
+    cairo_arc(cr, 16, 17, 2.2, 0, 2 * kPi);
+    FillWith(cr, LitGradient(16, 17, 2.2, 0xFFFFF0, 0xFFE040, 0xE0A000));
     return;
   }
   if (n == 11) {

@@ -1,0 +1,276 @@
+// Decodes JPEG, GIF and PNG into XRGB8888 images with libjpeg, giflib and libpng, chosen by the
+// first bytes. Damaged, truncated or oversized pictures give nothing; they never crash or hang.
+#include "platform/sdl/PictureDecoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace glumpo::codecs {
+namespace {
+
+using platform::Image;
+
+// Files larger than this are not pictures the game could use.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// Progressive JPEGs of thousands of scans decode for minutes; real ones have a dozen.
+constexpr int kMaxJpegScans = 500;
+
+bool SideOk(long long side) { return side > 0 && side <= kMaxPictureSide; }
+
+Image BlackImage(int width, int height) {
+  return Image{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0u)};
+}
+
+constexpr std::uint32_t Xrgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; }
+
+// --- JPEG ---------------------------------------------------------------------------------
+// libjpeg reports a fatal error through error_exit, which must not return. It throws this,
+// private to the decoder and caught in DecodeJpeg; libjpeg is built with unwind tables and
+// holds no resources of its own across the throw that jpeg_destroy_decompress does not free.
+
+struct JpegFailure {};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr) { throw JpegFailure{}; }
+
+// Warnings (level -1) are corrupt data, such as a file that ends early: refuse the picture.
+void JpegMessage(j_common_ptr, int level) {
+  if (level < 0) throw JpegFailure{};
+}
+
+void JpegSilent(j_common_ptr) {}
+
+void JpegProgress(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > kMaxJpegScans) throw JpegFailure{};
+}
+
+class JpegDecoder {
+ public:
+  JpegDecoder() {
+    info_.err = jpeg_std_error(&errors_);
+    errors_.error_exit = JpegErrorExit;
+    errors_.emit_message = JpegMessage;
+    errors_.output_message = JpegSilent;
+    progress_.progress_monitor = JpegProgress;
+    jpeg_create_decompress(&info_);
+    info_.progress = &progress_;
+    info_.mem->max_memory_to_use = 256L << 20;
+  }
+  ~JpegDecoder() { jpeg_destroy_decompress(&info_); }
+  JpegDecoder(const JpegDecoder&) = delete;
+  JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+  std::optional<Image> Decode(std::span<const std::uint8_t> bytes) {
+    jpeg_mem_src(&info_, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info_, TRUE) != JPEG_HEADER_OK) return std::nullopt;
+    if (!SideOk(info_.image_width) || !SideOk(info_.image_height)) return std::nullopt;
+    const bool cmyk = info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
+    info_.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info_);
+    const int width = static_cast<int>(info_.output_width);
+    const int height = static_cast<int>(info_.output_height);
+    const int channels = info_.output_components;
+    if (!SideOk(width) || !SideOk(height) || channels != (cmyk ? 4 : 3)) return std::nullopt;
+    Image image = BlackImage(width, height);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * channels);
+    while (info_.output_scanline < info_.output_height) {
+      const int y = static_cast<int>(info_.output_scanline);
+      JSAMPROW rows[1] = {row.data()};
+      if (jpeg_read_scanlines(&info_, rows, 1) != 1) return std::nullopt;
+      std::uint32_t* out = &image.pixels[static_cast<std::size_t>(y) * width];
+      for (int x = 0; x < width; ++x) {
+        const JSAMPLE* p = &row[static_cast<std::size_t>(x) * channels];
+        if (cmyk) {
+          // Stored inverted, as Adobe writes them: each ink value times black.
+          out[x] = Xrgb(p[0] * p[3] / 255u, p[1] * p[3] / 255u, p[2] * p[3] / 255u);
+        } else {
+          out[x] = Xrgb(p[0], p[1], p[2]);
+        }
+      }
+    }
+    jpeg_finish_decompress(&info_);
+    return image;
+  }
+
+ private:
+  jpeg_decompress_struct info_{};
+  jpeg_error_mgr errors_{};
+  jpeg_progress_mgr progress_{};
+};
+
+std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes) {
+  try {
+    JpegDecoder decoder;
+    return decoder.Decode(bytes);
+  } catch (const JpegFailure&) {
+    return std::nullopt;
+  }
+}
+
+// --- GIF ----------------------------------------------------------------------------------
+
+struct GifSource {
+  std::span<const std::uint8_t> bytes;
+  std::size_t position = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* out, int length) {
+  auto* source = static_cast<GifSource*>(gif->UserData);
+  const std::size_t left = source->bytes.size() - source->position;
+  const std::size_t count = std::min(left, static_cast<std::size_t>(std::max(length, 0)));
+  std::memcpy(out, source->bytes.data() + source->position, count);
+  source->position += count;
+  return static_cast<int>(count);
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+
+// Skips an extension block, noting the transparent colour of a graphics control block.
+bool ReadGifExtension(GifFileType* gif, int& transparent) {
+  int code = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+  if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
+    GraphicsControlBlock control{};
+    if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparent = control.TransparentColor;
+  }
+  while (block != nullptr) {
+    if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+  }
+  return true;
+}
+
+// The first image, drawn where its descriptor puts it on the logical screen (clipped to it)
+// over black; transparent pixels stay black.
+std::optional<Image> ReadGifImage(GifFileType* gif, int transparent) {
+  if (DGifGetImageDesc(gif) != GIF_OK) return std::nullopt;
+  const GifImageDesc& desc = gif->Image;
+  if (!SideOk(desc.Width) || !SideOk(desc.Height) || desc.Left < 0 || desc.Top < 0) return std::nullopt;
+  const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+  if (colours == nullptr || colours->Colors == nullptr || colours->ColorCount <= 0) return std::nullopt;
+  std::array<std::uint32_t, 256> palette{};
+  std::array<bool, 256> opaque{};
+  for (int i = 0; i < std::min(colours->ColorCount, 256); ++i) {
+    const GifColorType& c = colours->Colors[i];
+    palette[i] = Xrgb(c.Red, c.Green, c.Blue);
+    opaque[i] = i != transparent;
+  }
+  Image image = BlackImage(gif->SWidth, gif->SHeight);
+  std::vector<GifPixelType> line(desc.Width);
+  // Interlaced rows arrive in four passes: every 8th from 0, every 8th from 4, every 4th from
+  // 2 and every 2nd from 1.
+  static constexpr int kStart[4] = {0, 4, 2, 1};
+  static constexpr int kStep[4] = {8, 8, 4, 2};
+  const int passes = desc.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int start = desc.Interlace ? kStart[pass] : 0;
+    const int step = desc.Interlace ? kStep[pass] : 1;
+    for (int row = start; row < desc.Height; row += step) {
+      if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) return std::nullopt;
+      const long long y = static_cast<long long>(desc.Top) + row;
+      if (y >= image.height) continue;
+      std::uint32_t* out = &image.pixels[static_cast<std::size_t>(y) * image.width];
+      for (int column = 0; column < desc.Width; ++column) {
+        const long long x = static_cast<long long>(desc.Left) + column;
+        if (x >= image.width) break;
+        const GifPixelType index = line[column];
+        if (opaque[index]) out[x] = palette[index];
+      }
+    }
+  }
+  return image;
+}
+
+std::optional<Image> DecodeGif(std::span<const std::uint8_t> bytes) {
+  GifSource source{bytes};
+  int error = 0;
+  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadGifBytes, &error));
+  if (!gif) return std::nullopt;
+  if (!SideOk(gif->SWidth) || !SideOk(gif->SHeight)) return std::nullopt;
+  int transparent = NO_TRANSPARENT_COLOR;
+  while (true) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return std::nullopt;
+    switch (record) {
+      case EXTENSION_RECORD_TYPE:
+        if (!ReadGifExtension(gif.get(), transparent)) return std::nullopt;
+        break;
+      case IMAGE_DESC_RECORD_TYPE:
+        return ReadGifImage(gif.get(), transparent);
+      default:
+        return std::nullopt;  // the end, or something that is not a GIF record
+    }
+  }
+}
+
+// --- PNG ----------------------------------------------------------------------------------
+// libpng's simplified reader keeps its own error handling: every call just succeeds or fails.
+
+struct PngImage {
+  png_image image{};
+  PngImage() { image.version = PNG_IMAGE_VERSION; }
+  ~PngImage() { png_image_free(&image); }
+  PngImage(const PngImage&) = delete;
+  PngImage& operator=(const PngImage&) = delete;
+};
+
+std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
+  PngImage png;
+  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) return std::nullopt;
+  if (!SideOk(png.image.width) || !SideOk(png.image.height)) return std::nullopt;
+  png.image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(png.image));
+  if (!png_image_finish_read(&png.image, nullptr, rgba.data(), 0, nullptr)) return std::nullopt;
+  Image image = BlackImage(static_cast<int>(png.image.width), static_cast<int>(png.image.height));
+  for (std::size_t p = 0; p < image.pixels.size(); ++p) {
+    const std::uint8_t* c = &rgba[4 * p];
+    const unsigned a = c[3];
+    // Over black: each channel times its coverage.
+    image.pixels[p] = Xrgb((c[0] * a + 127) / 255, (c[1] * a + 127) / 255, (c[2] * a + 127) / 255);
+  }
+  return image;
+}
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> prefix) {
+  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+}  // namespace
+
+std::optional<Image> DecodePictureBytes(std::span<const std::uint8_t> bytes) {
+  if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return DecodeJpeg(bytes);
+  if (StartsWith(bytes, {'G', 'I', 'F', '8', '7', 'a'}) || StartsWith(bytes, {'G', 'I', 'F', '8', '9', 'a'}))
+    return DecodeGif(bytes);
+  if (StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return DecodePng(bytes);
+  return std::nullopt;
+}
+
+std::optional<Image> DecodePictureFile(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size == 0 || size > kMaxFileBytes) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return DecodePictureBytes(bytes);
+}
+
+}  // namespace glumpo::codecs
