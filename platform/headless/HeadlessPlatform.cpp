@@ -130,8 +130,12 @@ std::optional<platform::Image> HeadlessPlatform::DecodePicture(const std::filesy
   return codecs::DecodePictureFile(file);
 }
 
-platform::TextImage HeadlessPlatform::RenderText(platform::FontFace, int, std::string_view) {
-  return {};  // no fonts here: labels show their backgrounds only
+platform::TextImage HeadlessPlatform::RenderText(platform::FontFace face, int pixelSize,
+                                                 std::string_view text) {
+  if (text_ != nullptr) {
+    return text_->RenderText(face, pixelSize, text);
+  }
+  return {};  // no fonts by default: tests stay independent of the installed fonts
 }
 
 void HeadlessPlatform::PlayWave(std::span<const std::uint8_t> wave) {

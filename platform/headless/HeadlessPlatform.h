@@ -41,6 +41,8 @@ class HeadlessPlatform : public platform::Platform {
   void Add(const ScriptEvent& e);
   // Moves the clock forward to `ms`, applying what falls due (no-op for a past time).
   void AdvanceTo(std::int32_t ms);
+  // Draws label text with `text` (which must outlive the platform) instead of drawing none.
+  void UseText(platform::Text* text) { text_ = text; }
   // Calls `fn` when the clock reaches `ms` (before input due at the same time); it may throw to
   // stop the run there.
   void At(std::int32_t ms, std::function<void()> fn);
@@ -97,6 +99,7 @@ class HeadlessPlatform : public platform::Platform {
   const platform::Image* lastFrame_ = nullptr;
   std::string caption_;
   bool shown_ = false;
+  platform::Text* text_ = nullptr;
 };
 
 }  // namespace glumpo::headless

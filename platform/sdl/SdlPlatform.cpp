@@ -150,6 +150,23 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
   return std::make_unique<SdlPlatform>(std::move(library), std::move(window));
 }
 
+namespace {
+
+class TextRenderer final : public platform::Text {
+ public:
+  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
+                                 std::string_view text) override {
+    return text_.RenderText(face, pixelSize, text);
+  }
+
+ private:
+  SdlText text_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Text> CreateTextRenderer() { return std::make_unique<TextRenderer>(); }
+
 std::string DescribeFonts() {
   constexpr std::pair<platform::FontFace, const char*> kFaces[] = {
       {platform::FontFace::kArialBlack, "Arial Black"},

@@ -16,4 +16,8 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform();
 // and style. Needs no window.
 std::string DescribeFonts();
 
+// The label text of the real backend on its own, without a window: the headless tools use it
+// so that their screenshots show the labels as the game does.
+std::unique_ptr<platform::Text> CreateTextRenderer();
+
 }  // namespace glumpo::sdl

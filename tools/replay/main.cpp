@@ -12,6 +12,7 @@
 #include "Script.h"
 #include "StateJson.h"
 #include "frontend/Game.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -109,6 +110,12 @@ int main(int argc, char** argv) {
   }
 
   headless::HeadlessPlatform os(folder);
+  // Screenshots show the labels in the game's fonts; the state never depends on them.
+  std::unique_ptr<platform::Text> text;
+  if (!shots.empty()) {
+    text = sdl::CreateTextRenderer();
+    os.UseText(text.get());
+  }
   frontend::Game game(os);
   Recorder recorder(game, os, state, bot);
   game.Observer = &recorder;
