@@ -312,6 +312,34 @@ TEST_P(DecodeBadTest, GivesNothing) {
 INSTANTIATE_TEST_SUITE_P(Hostile, DecodeBadTest, ::testing::ValuesIn(BadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Thousands of damaged copies of one good file per format: each either decodes to a picture
+// within the limits or gives nothing. Run under the sanitizers, this catches reads past the
+// end, leaks and hangs in the damaged-input paths.
+TEST(DecodeDamagedTest, CorruptedCopiesDecodeWithinLimitsOrNotAtAll) {
+  const std::vector<Bytes> originals = {
+      artgen::EncodeJpeg(TestCard(24, 16, false), 90),
+      artgen::EncodePng(TestCard(24, 16, true), artgen::PngKind::kRgba),
+      Gif(24, 16, {.interlaced = true, .transparentIndex = 2}),
+  };
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const Bytes& original : originals) {
+    for (int trial = 0; trial < 4000; ++trial) {
+      Bytes damaged = original;
+      const int flips = 1 + static_cast<int>(next() >> 29);
+      for (int f = 0; f < flips; ++f) damaged[(next() >> 8) % damaged.size()] = static_cast<std::uint8_t>(next() >> 24);
+      if (trial % 5 == 0) damaged.resize((next() >> 8) % damaged.size());
+      const std::optional<platform::Image> image = codecs::DecodePictureBytes(damaged);
+      if (image) {
+        ASSERT_GT(image->width, 0);
+        ASSERT_LE(image->width, codecs::kMaxPictureSide);
+        ASSERT_LE(image->height, codecs::kMaxPictureSide);
+        ASSERT_EQ(image->pixels.size(), static_cast<std::size_t>(image->width) * image->height);
+      }
+    }
+  }
+}
+
 TEST_F(DecoderFileTest, FolderInPlaceOfAFileGivesNothing) {
   std::filesystem::create_directories(folder_ / "level1.jpg");
   EXPECT_FALSE(codecs::DecodePictureFile(folder_ / "level1.jpg").has_value());
@@ -326,6 +354,14 @@ TEST_F(DecoderFileTest, FormatComesFromTheBytesNotTheName) {
   const std::optional<platform::Image> gif = codecs::DecodePictureFile(Write("picture.png", Gif(5, 4, {})));
   ASSERT_TRUE(gif.has_value());
   EXPECT_EQ(gif->width, 5);
+}
+
+TEST_F(DecoderFileTest, FileAboveTheSizeCapGivesNothing) {
+  // A valid picture padded (sparsely) past 64 MiB is not read at all.
+  const std::filesystem::path file = Write("padded.png", artgen::EncodePng(TestCard(8, 8, false), artgen::PngKind::kRgb));
+  ASSERT_TRUE(codecs::DecodePictureFile(file).has_value());
+  std::filesystem::resize_file(file, (64u << 20) + 1);
+  EXPECT_FALSE(codecs::DecodePictureFile(file).has_value());
 }
 
 TEST_F(DecoderFileTest, LargestAllowedSideStillDecodes) {
