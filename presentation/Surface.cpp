@@ -10,6 +10,35 @@ Surface::Surface(int width, int height, std::uint32_t fill)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
 
+Surface& Surface::operator=(const Surface& other) {
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = other.pixels_;
+  changed_.assign(1, {0, 0, width_, height_});
+  return *this;
+}
+
+void Surface::MarkChanged(const platform::Rect& r) {
+  const int x0 = std::max(r.x, 0);
+  const int y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.w, width_);
+  const int y1 = std::min(r.y + r.h, height_);
+  if (x0 >= x1 || y0 >= y1) {
+    return;
+  }
+  if (changed_.size() >= 64) {
+    changed_.assign(1, {0, 0, width_, height_});  // so much changed: take it all
+    return;
+  }
+  changed_.push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
+std::vector<platform::Rect> Surface::TakeChanged() {
+  std::vector<platform::Rect> out;
+  out.swap(changed_);
+  return out;
+}
+
 std::uint32_t Surface::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return 0;
@@ -20,17 +49,20 @@ std::uint32_t Surface::At(int x, int y) const {
 void Surface::Set(int x, int y, std::uint32_t colour) {
   if (x >= 0 && y >= 0 && x < width_ && y < height_) {
     pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
+    MarkChanged({x, y, 1, 1});
   }
 }
 
-void Surface::Fill(std::uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Surface::Fill(std::uint32_t colour) {
+  std::fill(pixels_.begin(), pixels_.end(), colour);
+  MarkChanged({0, 0, width_, height_});
+}
 
 void Surface::Assign(const platform::Image& picture, std::uint32_t background, bool resize) {
   if (resize) {
     *this = Surface(picture.width, picture.height, background);
-  } else {
-    Fill(background);
   }
+  Fill(background);
   const int w = std::min(width_, picture.width);
   const int h = std::min(height_, picture.height);
   for (int y = 0; y < h; ++y) {
@@ -48,6 +80,7 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
   if (x0 >= x1 || y0 >= y1) {
     return;
   }
+  dst.MarkChanged({x0, y0, x1 - x0, y1 - y0});
   std::vector<std::uint32_t>& out = dst.MutablePixels();
   const bool inside = sx + (x0 - x) >= 0 && sy + (y0 - y) >= 0 &&
                       sx + (x1 - x) <= src.Width() && sy + (y1 - y) <= src.Height();

@@ -15,10 +15,15 @@ constexpr std::uint32_t Rgb(int r, int g, int b) {
 
 enum class Raster { kCopy, kAnd, kOr };
 
+// Every change is remembered as a changed rectangle until the surface's owner takes them, so a
+// refresh can send only what changed.
 class Surface {
  public:
   Surface() = default;
   Surface(int width, int height, std::uint32_t fill);
+  Surface(const Surface&) = default;
+  // A copied image counts as changed everywhere.
+  Surface& operator=(const Surface& other);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -32,7 +37,12 @@ class Surface {
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
   std::vector<std::uint32_t>& MutablePixels() { return pixels_; }
 
+  void MarkChanged(const platform::Rect& r);
+  // The rectangles changed since the last call, clipped to the surface.
+  std::vector<platform::Rect> TakeChanged();
+
  private:
+  std::vector<platform::Rect> changed_;
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;

@@ -113,27 +113,38 @@ bool Window::Contains(const Rect& r, int x, int y) {
   return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 
+namespace {
+
+Rect Union(const Rect& a, const Rect& b) {
+  const int x0 = std::min(a.x, b.x);
+  const int y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+}  // namespace
+
 void Window::Invalidate(const Rect& r) {
-  const Rect clipped = Intersect(r, {0, 0, kWindowWidth, kWindowHeight});
-  if (Empty(clipped)) {
+  Rect added = Intersect(r, {0, 0, kWindowWidth, kWindowHeight});
+  if (Empty(added)) {
     return;
   }
-  for (const Rect& d : dirty_) {
-    if (Intersect(d, clipped) == clipped) {
-      return;
+  // Overlapping rectangles (a sprite's old and new place) become one.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
+      if (!Empty(Intersect(*it, added))) {
+        added = Union(*it, added);
+        dirty_.erase(it);
+        merged = true;
+        break;
+      }
     }
   }
-  dirty_.push_back(clipped);
-  if (dirty_.size() > 24) {
-    // Many small changes: one bounding rectangle costs less than many presents.
+  dirty_.push_back(added);
+  if (dirty_.size() > 64) {
     Rect all = dirty_.front();
     for (const Rect& d : dirty_) {
-      const int x1 = std::max(all.x + all.w, d.x + d.w);
-      const int y1 = std::max(all.y + all.h, d.y + d.h);
-      all.x = std::min(all.x, d.x);
-      all.y = std::min(all.y, d.y);
-      all.w = x1 - all.x;
-      all.h = y1 - all.y;
+      all = Union(all, d);
     }
     dirty_.assign(1, all);
   }
@@ -177,8 +188,11 @@ void Window::Refresh(const Label& label) {
   PresentPending();
 }
 
-void Window::Refresh(const PictureBox& box) {
-  Invalidate(box.rect);
+void Window::Refresh(PictureBox& box) {
+  // Only what changed in the box's image since its last refresh goes to the screen.
+  for (const Rect& r : box.image.TakeChanged()) {
+    Invalidate(Intersect({box.rect.x + r.x, box.rect.y + r.y, r.w, r.h}, box.rect));
+  }
   PresentPending();
 }
 

@@ -55,7 +55,7 @@ class Window {
 
   // Repaints at once: composes and presents what is dirty, the control's rectangle included.
   void Refresh(const Label& label);
-  void Refresh(const PictureBox& box);
+  void Refresh(PictureBox& box);
   // Presents whatever changed since the last present (a paint of the pending changes).
   void PresentPending();
   bool PaintPending() const { return !dirty_.empty(); }
