@@ -45,6 +45,7 @@ bool LoadPicture(GameView& v, PictureBox& box, const std::string& name, bool res
   }
   box.image.Assign(*picture, box.background, resize);
   box.picture = std::move(picture);
+  v.Win.Invalidate(box);
   return true;
 }
 

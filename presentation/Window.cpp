@@ -150,7 +150,13 @@ void Window::Invalidate(const Rect& r) {
   }
 }
 
-void Window::InvalidateAll() { Invalidate({0, 0, kWindowWidth, kWindowHeight}); }
+void Window::Invalidate(const PictureBox& box) {
+  if (box.visible) {
+    Invalidate(box.rect);
+  }
+}
+
+void Window::InvalidateAll() { Invalidate(Rect{0, 0, kWindowWidth, kWindowHeight}); }
 
 void Window::SetCaption(Label& label, std::string caption) {
   if (label.caption == caption) {
@@ -191,7 +197,7 @@ void Window::Refresh(const Label& label) {
 void Window::Refresh(PictureBox& box) {
   // Only what changed in the box's image since its last refresh goes to the screen.
   for (const Rect& r : box.image.TakeChanged()) {
-    Invalidate(Intersect({box.rect.x + r.x, box.rect.y + r.y, r.w, r.h}, box.rect));
+    Invalidate(Intersect(Rect{box.rect.x + r.x, box.rect.y + r.y, r.w, r.h}, box.rect));
   }
   PresentPending();
 }

@@ -61,6 +61,8 @@ class Window {
   bool PaintPending() const { return !dirty_.empty(); }
   // The whole window needs painting again (exposure).
   void InvalidateAll();
+  // A shown box got a new picture: it is painted whole at the next paint, as a toolkit does.
+  void Invalidate(const PictureBox& box);
 
   const platform::Image& Frame() const { return frame_; }
   // Composes everything now, without presenting (for screenshots).

@@ -99,6 +99,37 @@ TEST_F(ScenarioTest, GameOverBlinksForThreeSecondsAndEscEndsItAtOnce) {
   EXPECT_EQ(t.os.Now(), rec.catches.back() + 700);
 }
 
+TEST(GameOverScreenTest, ShowsTheLevelPictureWithTheRemainingDots) {
+  if (!presentation::FileExists(testing::BuildFolder() / "glumpopics.jpg")) {
+    GTEST_SKIP() << "needs the build's artwork";
+  }
+  testing::TestGame t(testing::BuildFolder());
+  Recorder rec(*t, t.os);
+  t->Observer = &rec;
+  t.os.Tap(100, k5);
+  t.os.Tap(300, k1);
+  rec.onCatch = [&] {
+    if (t->Player.Lives == 1) t.os.KeyDown(t.os.Now() + 700, kEscape);
+  };
+  t.os.Close(10 * 60 * 1000);
+  testing::RunUntilClosed(*t);
+  // What the window shows of the field is the picture drawn afresh, not the death image.
+  const platform::Image* shown = t.os.LastFrame();
+  ASSERT_NE(shown, nullptr);
+  const presentation::Surface& field = t->Screen();
+  const platform::Rect at = t->Win.pctScreen.rect;
+  int differing = 0;
+  for (int y = 0; y < field.Height(); y += 3) {
+    for (int x = 0; x < field.Width(); x += 3) {
+      const platform::Rect ready = t->Win.lblReady.rect;
+      if (x >= ready.x && x < ready.x + ready.w && y >= ready.y && y < ready.y + ready.h) continue;
+      differing += shown->pixels[(at.y + y) * shown->width + at.x + x] != field.At(x, y);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(field.At(t->Player.X, t->Player.Y), t->WithDots().At(t->Player.X, t->Player.Y));
+}
+
 TEST_F(ScenarioTest, TwoPlayersTakeTurnsOnTheirOwnBoards) {
   t.os.Tap(100, k5);
   t.os.Tap(200, k5);
