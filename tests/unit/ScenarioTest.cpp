@@ -44,6 +44,14 @@ class ScenarioTest : public ::testing::Test {
  protected:
   ScenarioTest() : rec(*t, t.os) { t->Observer = &rec; }
   frontend::Game& g() { return *t; }
+  // One dot is left, just left of the start: the first moves left eat it.
+  void LeaveOneDotLeftOfTheStart() {
+    for (auto& row : g().Maze)
+      for (auto& cell : row)
+        if (cell.Content > 0) cell.Content = model::kEmpty;
+    g().Maze[23][12].Content = model::kDot;
+    g().Player.DotsLeft = 1;
+  }
   void Run(std::int32_t closeAtMs) {
     t.os.Close(closeAtMs);
     testing::RunUntilClosed(g());
@@ -201,12 +209,7 @@ TEST_F(ScenarioTest, AClearedLevelGivesTheLongBlinkAndTheNextLevel) {
   t.os.Tap(300, k1);
   rec.onEntry = [&](int n) {
     if (n != 1) return;
-    // Leave one dot, just left of the start: the first move left eats it.
-    for (auto& row : g().Maze)
-      for (auto& cell : row)
-        if (cell.Content > 0) cell.Content = model::kEmpty;
-    g().Maze[23][12].Content = model::kDot;
-    g().Player.DotsLeft = 1;
+    LeaveOneDotLeftOfTheStart();
   };
   Run(10 * 60 * 1000);
   ASSERT_EQ(rec.clears.size(), 1u);
@@ -222,11 +225,7 @@ TEST_F(ScenarioTest, TheLastDotInTheFrameOfACatchClearsAfterTheNextReady) {
   t.os.Tap(300, k1);
   rec.onEntry = [&](int n) {
     if (n != 1) return;
-    for (auto& row : g().Maze)
-      for (auto& cell : row)
-        if (cell.Content > 0) cell.Content = model::kEmpty;
-    g().Maze[23][12].Content = model::kDot;
-    g().Player.DotsLeft = 1;
+    LeaveOneDotLeftOfTheStart();
     // A ghost stands still 15 pixels beyond where the muncher eats the dot (at X = 216, then
     // moving on to 215 in the same pass): the catch comes in that very pass.
     g().Ghosts[1].X = 200;
