@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "play/GamePlay.h"
@@ -27,6 +28,10 @@ class Game : public play::GamePlay, public play::FrameHost {
   Timer tmrGameOver{500};
   Timer tmrReady{500};
   Timer tmrWibbet{100};
+  // The credits line's tool tip shows when the pointer has rested on it this long.
+  Timer tipTimer{500};
+  int pointerX = 0;
+  int pointerY = 0;
   std::string MessageText;
   std::int32_t ReadyTicks = 0;
   std::int32_t GameOverTicks = 0;
@@ -47,8 +52,8 @@ void StopTimer(Timer& t);
 std::uint32_t PendingEvents(Game& g);
 // Dispatches every waiting event and due timer, each handler to its end.
 void DispatchEvents(Game& g);
-// Waits without spinning until an event is pending or a timer is due.
-void WaitForPending(Game& g);
+// Waits without spinning until an event is pending, a timer is due or the clock reaches limitMs.
+void WaitForPending(Game& g, std::int32_t limitMs = std::numeric_limits<std::int32_t>::max());
 
 // Start-up, the event loop of the attract screen, and the end.
 void Form_Load(Game& g);
@@ -60,6 +65,8 @@ void Form_KeyDown(Game& g, int keyCode);
 void UpdateCreditLabels(Game& g);
 void tmrWibbet_Timer(Game& g);
 void lblCredits_Click(Game& g);
+// The address the credits line opens, which its tool tip shows.
+std::string CreditsAddress(const Game& g);
 
 // Game flow.
 void StartGame(Game& g);

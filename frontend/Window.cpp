@@ -25,6 +25,27 @@ void DispatchTimer(Game& g, Timer& t, Handler handler) {
   }
 }
 
+void PointerMoved(Game& g, int x, int y) {
+  g.pointerX = x;
+  g.pointerY = y;
+  if (g.Win.LabelAt(g.Win.lblCredits, x, y)) {
+    if (!g.Win.tip.visible) {
+      StopTimer(g.tipTimer);  // the pointer must rest before the tip shows
+      StartTimer(g, g.tipTimer);
+    }
+  } else {
+    StopTimer(g.tipTimer);
+    g.Win.HideToolTip();
+  }
+}
+
+void ShowCreditsTip(Game& g) {
+  StopTimer(g.tipTimer);
+  if (g.Win.LabelAt(g.Win.lblCredits, g.pointerX, g.pointerY)) {
+    g.Win.ShowToolTip(CreditsAddress(g), g.pointerX + 2, g.pointerY + 20);
+  }
+}
+
 }  // namespace
 
 Game::Game(platform::Platform& platform) : GamePlay(platform) {
@@ -53,7 +74,7 @@ std::uint32_t PendingEvents(Game& g) {
   if (g.Os.EventPending()) {
     pending |= kPendingKey | kPendingButton | kPendingPosted;
   }
-  if (Due(g, g.tmrGameOver) || Due(g, g.tmrReady) || Due(g, g.tmrWibbet)) {
+  if (Due(g, g.tmrGameOver) || Due(g, g.tmrReady) || Due(g, g.tmrWibbet) || Due(g, g.tipTimer)) {
     pending |= kPendingTimer;
   }
   if (g.Win.PaintPending()) {
@@ -66,13 +87,19 @@ void DispatchEvents(Game& g) {
   while (std::optional<InputEvent> e = g.Os.NextEvent()) {
     switch (e->kind) {
       case InputEvent::Kind::kKeyDown:
+        StopTimer(g.tipTimer);
+        g.Win.HideToolTip();
         Form_KeyDown(g, e->keyCode);
         break;
       case InputEvent::Kind::kClick:
-        if (g.Win.lblCredits.visible &&
-            presentation::Window::Contains(g.Win.lblCredits.rect, e->x, e->y)) {
+        StopTimer(g.tipTimer);
+        g.Win.HideToolTip();
+        if (g.Win.LabelAt(g.Win.lblCredits, e->x, e->y)) {
           lblCredits_Click(g);
         }
+        break;
+      case InputEvent::Kind::kPointer:
+        PointerMoved(g, e->x, e->y);
         break;
       case InputEvent::Kind::kClose:
         Form_Unload(g);
@@ -85,15 +112,16 @@ void DispatchEvents(Game& g) {
   DispatchTimer(g, g.tmrGameOver, tmrGameOver_Timer);
   DispatchTimer(g, g.tmrReady, tmrReady_Timer);
   DispatchTimer(g, g.tmrWibbet, tmrWibbet_Timer);
+  DispatchTimer(g, g.tipTimer, ShowCreditsTip);
   g.Win.PresentPending();
 }
 
-void WaitForPending(Game& g) {
+void WaitForPending(Game& g, std::int32_t limitMs) {
   if (PendingEvents(g) != 0) {
     return;
   }
-  std::int32_t deadline = std::numeric_limits<std::int32_t>::max();
-  for (const Timer* t : {&g.tmrGameOver, &g.tmrReady, &g.tmrWibbet}) {
+  std::int32_t deadline = limitMs;
+  for (const Timer* t : {&g.tmrGameOver, &g.tmrReady, &g.tmrWibbet, &g.tipTimer}) {
     if (t->enabled && t->due < deadline) {
       deadline = t->due;
     }
@@ -140,9 +168,10 @@ void tmrWibbet_Timer(Game& g) {
                   presentation::Rgb(component(r), component(gr), component(b)));
 }
 
-void lblCredits_Click(Game& g) {
-  const std::filesystem::path page = presentation::ProgramFile(g, kHelpPage);
-  g.Os.OpenAddress("file://" + page.string());
+std::string CreditsAddress(const Game& g) {
+  return "file://" + presentation::ProgramFile(g, kHelpPage).string();
 }
+
+void lblCredits_Click(Game& g) { g.Os.OpenAddress(CreditsAddress(g)); }
 
 }  // namespace glumpo::frontend

@@ -53,10 +53,10 @@ struct TextImage {
 enum class FontFace { kArialBlack, kTahoma, kDefault };
 
 struct InputEvent {
-  enum class Kind { kKeyDown, kClick, kClose, kExpose };
+  enum class Kind { kKeyDown, kClick, kClose, kExpose, kPointer };
   Kind kind = Kind::kExpose;
   int keyCode = 0;  // kKeyDown: virtual-key code
-  int x = 0;        // kClick: window coordinates
+  int x = 0;        // kClick, kPointer (the pointer moved): window coordinates
   int y = 0;
 };
 

@@ -189,6 +189,77 @@ void Window::SetVisible(PictureBox& box, bool visible) {
   }
 }
 
+bool Window::LabelAt(const Label& label, int x, int y) const {
+  if (!label.visible || !Contains(ScreenRect(label), x, y)) {
+    return false;
+  }
+  for (const PictureBox* box : {&pctScreen, &pctStats}) {
+    if (box->visible && Contains(box->rect, x, y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Rect Window::ToolTipRect() {
+  if (!tip.image) {
+    tip.image = platform_.RenderText(platform::FontFace::kDefault, 12, tip.text);
+  }
+  const int w = tip.image->width + 8;
+  const int h = std::max(tip.image->height, 12) + 4;
+  const int x = std::clamp(tip.x, 0, std::max(kWindowWidth - w, 0));
+  const int y = std::clamp(tip.y, 0, std::max(kWindowHeight - h, 0));
+  return {x, y, w, h};
+}
+
+void Window::ShowToolTip(const std::string& text, int x, int y) {
+  HideToolTip();
+  tip.visible = true;
+  tip.text = text;
+  tip.image.reset();
+  tip.x = x;
+  tip.y = y;
+  Invalidate(ToolTipRect());
+}
+
+void Window::HideToolTip() {
+  if (tip.visible) {
+    Invalidate(ToolTipRect());
+    tip.visible = false;
+  }
+}
+
+void Window::DrawToolTip(const Rect& clip) {
+  if (!tip.visible) {
+    return;
+  }
+  const Rect box = ToolTipRect();
+  const Rect area = Intersect(clip, box);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const bool border = x == box.x || y == box.y || x == box.x + box.w - 1 || y == box.y + box.h - 1;
+      frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x] =
+          border ? 0u : Rgb(255, 255, 225);
+    }
+  }
+  const platform::TextImage& t = *tip.image;
+  if (t.coverage.size() != static_cast<std::size_t>(t.width) * t.height) {
+    return;
+  }
+  const Rect text = Intersect(area, {box.x + 4, box.y + 2, t.width, t.height});
+  for (int y = text.y; y < text.y + text.h; ++y) {
+    for (int x = text.x; x < text.x + text.w; ++x) {
+      const unsigned a = t.coverage[static_cast<std::size_t>(y - box.y - 2) * t.width + (x - box.x - 4)];
+      std::uint32_t& px = frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x];
+      std::uint32_t out = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        out |= (((px >> shift) & 0xFF) * (255 - a) / 255) << shift;  // black text
+      }
+      px = out;
+    }
+  }
+}
+
 void Window::Refresh(const Label& label) {
   Invalidate(ScreenRect(label));
   PresentPending();
@@ -233,6 +304,7 @@ void Window::Compose(const Rect& r) {
       DrawLabel(lblPlayer, field);
     }
   }
+  DrawToolTip(r);
 }
 
 void Window::DrawBox(const PictureBox& box, const Rect& clip) {

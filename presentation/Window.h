@@ -38,6 +38,15 @@ struct PictureBox {
   std::optional<platform::Image> picture;  // the picture last loaded into the box, if any
 };
 
+// A tool tip: a small note shown over everything near the pointer.
+struct ToolTip {
+  bool visible = false;
+  int x = 0;  // top-left corner in window coordinates
+  int y = 0;
+  std::string text;
+  std::optional<platform::TextImage> image;
+};
+
 class Window {
  public:
   explicit Window(platform::Platform& platform);
@@ -47,11 +56,19 @@ class Window {
       lblSpeed, lblCoins, lblKeys, lblReady, lblPlayer;
   std::array<Label, 2> lblScore;
   PictureBox pctScreen, pctWithDots, pctpicture, pctTiles, pctStats;
+  ToolTip tip;
 
   void SetCaption(Label& label, std::string caption);
   void SetColour(Label& label, std::uint32_t colour);
   void SetVisible(Label& label, bool visible);
   void SetVisible(PictureBox& box, bool visible);
+  // Shows the tool tip with `text` near (x, y), or hides it.
+  void ShowToolTip(const std::string& text, int x, int y);
+  void HideToolTip();
+  // The rectangle the tool tip covers, kept inside the window.
+  platform::Rect ToolTipRect();
+  // True when the label is shown and no shown picture box lies over the point.
+  bool LabelAt(const Label& label, int x, int y) const;
 
   // Repaints at once: composes and presents what is dirty, the control's rectangle included.
   void Refresh(const Label& label);
@@ -76,6 +93,7 @@ class Window {
   void Compose(const platform::Rect& r);
   void DrawLabel(Label& label, const platform::Rect& clip);
   void DrawBox(const PictureBox& box, const platform::Rect& clip);
+  void DrawToolTip(const platform::Rect& clip);
   std::vector<Label*> WindowLabels();
 
   platform::Platform& platform_;

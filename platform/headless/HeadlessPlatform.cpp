@@ -32,6 +32,9 @@ void HeadlessPlatform::Tap(std::int32_t ms, int keyCode, std::int32_t holdMs) {
 void HeadlessPlatform::Click(std::int32_t ms, int x, int y) {
   Add({ms, ScriptEvent::Kind::kClick, 0, x, y});
 }
+void HeadlessPlatform::Pointer(std::int32_t ms, int x, int y) {
+  Add({ms, ScriptEvent::Kind::kPointer, 0, x, y});
+}
 void HeadlessPlatform::Close(std::int32_t ms) { Add({ms, ScriptEvent::Kind::kClose}); }
 
 void HeadlessPlatform::Apply(const ScriptEvent& e) {
@@ -54,6 +57,9 @@ void HeadlessPlatform::Apply(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::kClose:
       queue_.push_back({Kind::kClose});
+      break;
+    case ScriptEvent::Kind::kPointer:
+      queue_.push_back({Kind::kPointer, 0, e.x, e.y});
       break;
   }
 }

@@ -16,7 +16,7 @@ namespace glumpo::headless {
 
 struct ScriptEvent {
   std::int32_t ms = 0;
-  enum class Kind { kKeyDown, kKeyUp, kClick, kClose } kind = Kind::kKeyDown;
+  enum class Kind { kKeyDown, kKeyUp, kClick, kClose, kPointer } kind = Kind::kKeyDown;
   int keyCode = 0;
   int x = 0;
   int y = 0;
@@ -37,6 +37,7 @@ class HeadlessPlatform : public platform::Platform {
   void KeyUp(std::int32_t ms, int keyCode);
   void Tap(std::int32_t ms, int keyCode, std::int32_t holdMs = 50);  // down, then up
   void Click(std::int32_t ms, int x, int y);
+  void Pointer(std::int32_t ms, int x, int y);  // the pointer moves to (x, y)
   void Close(std::int32_t ms);
   void Add(const ScriptEvent& e);
   // Moves the clock forward to `ms`, applying what falls due (no-op for a past time).

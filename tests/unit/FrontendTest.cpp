@@ -14,6 +14,13 @@ class FrontendTest : public ::testing::Test {
   frontend::Game& g() { return *t; }
   presentation::Window& w() { return g().Win; }
   void Load() { frontend::Form_Load(g()); }
+  // The window's event loop, until the clock reaches `ms`.
+  void LoopUntil(std::int32_t ms) {
+    while (t.os.Now() < ms) {
+      frontend::WaitForPending(g(), ms);
+      frontend::DispatchEvents(g());
+    }
+  }
   void Keys(std::initializer_list<int> keys) {
     for (int k : keys) frontend::Form_KeyDown(g(), k);
   }
@@ -171,6 +178,29 @@ TEST_F(FrontendTest, PumpDispatchesKeysClicksAndCloses) {
   EXPECT_NE(t.os.OpenedAddresses()[0].find("how-to-play.html"), std::string::npos);
   t.os.Close(t.os.Now());
   EXPECT_THROW(g().PumpEventsIfPending(), frontend::ProgramClosed);
+}
+
+TEST_F(FrontendTest, TheCreditsLineShowsItsAddressWhenThePointerRests) {
+  Load();
+  frontend::DispatchEvents(g());
+  const std::int32_t now = t.os.Now();
+  t.os.Pointer(now + 10, 200, 300);  // on the credits line
+  t.os.Pointer(now + 300, 210, 300);  // still moving
+  LoopUntil(now + 790);
+  EXPECT_FALSE(w().tip.visible);  // rested only 490 ms
+  LoopUntil(now + 810);
+  ASSERT_TRUE(w().tip.visible);
+  EXPECT_EQ(w().tip.text, frontend::CreditsAddress(g()));
+  t.os.Pointer(now + 900, 20, 20);
+  LoopUntil(now + 950);
+  EXPECT_FALSE(w().tip.visible);
+  // During a game the play field covers the line: no tip, and a click there opens nothing.
+  Keys({k5, k1});
+  t.os.Pointer(now + 1000, 200, 300);
+  t.os.Click(now + 1000, 200, 300);
+  LoopUntil(now + 2000);
+  EXPECT_FALSE(w().tip.visible);
+  EXPECT_TRUE(t.os.OpenedAddresses().empty());
 }
 
 TEST_F(FrontendTest, WaitingRestsUntilTheNextTimer) {
