@@ -95,7 +95,7 @@ Window::Window(platform::Platform& platform) : platform_(platform) {
   InvalidateAll();
 }
 
-std::vector<Label*> Window::WindowLabels() {
+std::array<Label*, 13> Window::WindowLabels() {
   return {&lbl1up,    &lblhighscore, &lbl2up,     &lblScore[0], &lblHiscore,
           &lblScore[1], &lblTitle,   &lblCredits, &lblPlayers,  &lblWibbet,
           &lblSpeed,  &lblCoins,     &lblKeys};

@@ -94,7 +94,8 @@ class Window {
   void DrawLabel(Label& label, const platform::Rect& clip);
   void DrawBox(const PictureBox& box, const platform::Rect& clip);
   void DrawToolTip(const platform::Rect& clip);
-  std::vector<Label*> WindowLabels();
+  // The labels of the window itself, in their stacking order.
+  std::array<Label*, 13> WindowLabels();
 
   platform::Platform& platform_;
   platform::Image frame_;
