@@ -71,8 +71,37 @@ void Surface::Assign(const platform::Image& picture, std::uint32_t background, b
   }
 }
 
+namespace {
+
+// One row of a block operation, the operation chosen outside the pixel loop; a null source
+// reads black.
+void BlitRow(std::uint32_t* out, const std::uint32_t* in, int n, Raster op) {
+  if (n <= 0) {
+    return;
+  }
+  if (in == nullptr) {
+    if (op != Raster::kOr) {
+      std::fill_n(out, n, 0u);  // copying or ANDing black gives black; ORing it changes nothing
+    }
+    return;
+  }
+  switch (op) {
+    case Raster::kCopy:
+      std::copy_n(in, n, out);
+      break;
+    case Raster::kAnd:
+      for (int i = 0; i < n; ++i) out[i] &= in[i];
+      break;
+    case Raster::kOr:
+      for (int i = 0; i < n; ++i) out[i] |= in[i];
+      break;
+  }
+}
+
+}  // namespace
+
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Raster op) {
-  // Clip the destination; what remains reads the source pixel by pixel with black outside.
+  // Clip the destination; what remains reads the source, black where it lies outside.
   const int x0 = std::max(x, 0);
   const int y0 = std::max(y, 0);
   const int x1 = std::min(x + w, dst.Width());
@@ -81,29 +110,22 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
     return;
   }
   dst.MarkChanged({x0, y0, x1 - x0, y1 - y0});
-  std::vector<std::uint32_t>& out = dst.MutablePixels();
-  const bool inside = sx + (x0 - x) >= 0 && sy + (y0 - y) >= 0 &&
-                      sx + (x1 - x) <= src.Width() && sy + (y1 - y) <= src.Height();
+  // The part of the row that the source covers: columns [cx0, cx1) of the destination.
+  const int cx0 = std::clamp(x0, x - sx, x1);
+  const int cx1 = std::clamp(x1, x0, x - sx + src.Width());
+  std::uint32_t* out = dst.MutablePixels().data();
+  const std::uint32_t* in = src.Pixels().data();
   for (int dy = y0; dy < y1; ++dy) {
-    std::uint32_t* row = out.data() + static_cast<std::size_t>(dy) * dst.Width();
+    std::uint32_t* row = out + static_cast<std::size_t>(dy) * dst.Width();
     const int srcRow = sy + (dy - y);
-    const std::uint32_t* fast =
-        inside ? src.Pixels().data() + static_cast<std::size_t>(srcRow) * src.Width() + sx - x
-               : nullptr;
-    for (int dx = x0; dx < x1; ++dx) {
-      const std::uint32_t s = fast ? fast[dx] : src.At(sx + (dx - x), srcRow);
-      switch (op) {
-        case Raster::kCopy:
-          row[dx] = s;
-          break;
-        case Raster::kAnd:
-          row[dx] &= s;
-          break;
-        case Raster::kOr:
-          row[dx] |= s;
-          break;
-      }
+    if (srcRow < 0 || srcRow >= src.Height() || cx0 >= cx1) {
+      BlitRow(row + x0, nullptr, x1 - x0, op);
+      continue;
     }
+    BlitRow(row + x0, nullptr, cx0 - x0, op);
+    BlitRow(row + cx0, in + static_cast<std::size_t>(srcRow) * src.Width() + (sx + cx0 - x),
+            cx1 - cx0, op);
+    BlitRow(row + cx1, nullptr, x1 - cx1, op);
   }
 }
 

@@ -312,10 +312,16 @@ void Window::DrawBox(const PictureBox& box, const Rect& clip) {
     return;
   }
   const Rect area = Intersect(clip, box.rect);
+  // The part of the box that its image covers; the rest shows black.
+  const Rect image = Intersect(area, {box.rect.x, box.rect.y, box.image.Width(), box.image.Height()});
   for (int y = area.y; y < area.y + area.h; ++y) {
-    for (int x = area.x; x < area.x + area.w; ++x) {
-      frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x] =
-          box.image.At(x - box.rect.x, y - box.rect.y);
+    std::uint32_t* row = frame_.pixels.data() + static_cast<std::size_t>(y) * kWindowWidth;
+    std::fill_n(row + area.x, area.w, 0u);
+    if (y >= image.y && y < image.y + image.h) {
+      const std::uint32_t* in = box.image.Pixels().data() +
+                                static_cast<std::size_t>(y - box.rect.y) * box.image.Width() +
+                                (image.x - box.rect.x);
+      std::copy_n(in, image.w, row + image.x);
     }
   }
 }
