@@ -36,4 +36,15 @@ int VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode) {
   return kNoVirtualKey;
 }
 
+DisplayCommand DisplayCommandOf(SDL_Scancode scancode, Uint16 modifiers) {
+  if (scancode == SDL_SCANCODE_F11)
+    return DisplayCommand::kToggleFullscreen;
+  if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+      (modifiers & KMOD_ALT) != 0)
+    return DisplayCommand::kToggleFullscreen;
+  if (scancode == SDL_SCANCODE_F10)
+    return DisplayCommand::kNextZoom;
+  return DisplayCommand::kNone;
+}
+
 }  // namespace glumpo::sdl

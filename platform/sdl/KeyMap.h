@@ -14,4 +14,10 @@ inline constexpr int kVirtualKeyCount = 256;
 // the game never looks at.
 int VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode);
 
+// Keys the backend keeps for the window itself; the game never sees them.
+enum class DisplayCommand { kNone, kToggleFullscreen, kNextZoom };
+
+// F11 and Alt+Enter switch full screen, F10 steps the zoom.
+DisplayCommand DisplayCommandOf(SDL_Scancode scancode, Uint16 modifiers);
+
 }  // namespace glumpo::sdl

@@ -1,48 +1,114 @@
-// Keyboard polling and the event queue: SDL events translated into the few the game counts.
+// Keyboard and controller polling and the event queue: SDL events translated into the few the
+// game counts; the display keys and a window of another size are dealt with here.
 #include "platform/sdl/SdlInput.h"
 
 #include "platform/sdl/SdlWindow.h"
 
 namespace glumpo::sdl {
+namespace {
 
 using platform::InputEvent;
+
+bool IsDisplayKey(const SDL_KeyboardEvent& key) {
+  return DisplayCommandOf(key.keysym.scancode, key.keysym.mod) != DisplayCommand::kNone;
+}
+
+// A controller event in the tracker's terms; nothing for the events it does not follow.
+std::optional<PadEvent> PadEventOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      return PadEvent{event.type == SDL_CONTROLLERBUTTONDOWN ? PadEvent::Kind::kButtonDown
+                                                             : PadEvent::Kind::kButtonUp,
+                      event.cbutton.which, event.cbutton.button, 0};
+    case SDL_CONTROLLERAXISMOTION:
+      return PadEvent{PadEvent::Kind::kAxis, event.caxis.which, event.caxis.axis,
+                      event.caxis.value};
+    case SDL_CONTROLLERDEVICEREMOVED:
+      return PadEvent{PadEvent::Kind::kRemoved, event.cdevice.which, 0, 0};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 SdlInput::SdlInput(SdlWindow& window) : window_(window) {
   // Text input would only add events nobody reads.
   SDL_StopTextInput();
   // Sentinels exist for SDL_PollEvent loops; here one would only wake SDL_WaitEventTimeout early.
   SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
+  // Without a controller subsystem (no device files, say) the keyboard works as ever.
+  controllersReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   SDL_AddEventWatch(&SdlInput::WatchKeys, this);
+  // Controllers plugged in before the start are announced by SDL as added ones too.
+  deviceAdded_ = controllersReady_;
 }
 
 SdlInput::~SdlInput() {
   SDL_DelEventWatch(&SdlInput::WatchKeys, this);
+  controllers_.clear();
+  if (controllersReady_)
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // Runs inside SDL_PumpEvents as each event is queued, so it sees key presses before (and
 // whether or not) anybody takes them off the queue.
 int SDLCALL SdlInput::WatchKeys(void* self, SDL_Event* event) {
-  if (event->type == SDL_KEYDOWN && event->key.repeat == 0) {
+  auto& input = *static_cast<SdlInput*>(self);
+  if (event->type == SDL_KEYDOWN && event->key.repeat == 0 && !IsDisplayKey(event->key)) {
     const int vk = VirtualKeyOf(event->key.keysym.scancode, event->key.keysym.sym);
     if (vk != kNoVirtualKey)
-      static_cast<SdlInput*>(self)->pressedSincePoll_[vk].store(true);
+      input.pressedSincePoll_[vk].store(true);
+  } else if (event->type == SDL_CONTROLLERDEVICEADDED) {
+    input.deviceAdded_.store(true);
+  } else if (const std::optional<PadEvent> pad = PadEventOf(*event)) {
+    const std::lock_guard<std::mutex> lock(input.padsMutex_);
+    for (const int vk : input.polledPads_.Apply(*pad))
+      input.pressedSincePoll_[vk].store(true);
   }
   return 0;
+}
+
+void SdlInput::OpenControllers() {
+  if (!deviceAdded_.exchange(false))
+    return;
+  for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+    if (!SDL_IsGameController(index))
+      continue;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    if (id < 0 || controllers_.contains(id))
+      continue;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(index))
+      controllers_.emplace(id, pad);
+  }
+}
+
+void SdlInput::PumpAndOpenControllers() {
+  SDL_PumpEvents();
+  if (controllersReady_)
+    OpenControllers();
 }
 
 platform::KeyState SdlInput::PollKey(int keyCode) {
   if (keyCode <= kNoVirtualKey || keyCode >= kVirtualKeyCount)
     return {};
   // Pumping refreshes the keyboard state and runs the watch, but leaves the queue to the window.
-  SDL_PumpEvents();
+  PumpAndOpenControllers();
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   platform::KeyState result;
+  {
+    const std::lock_guard<std::mutex> lock(padsMutex_);
+    result.downNow = polledPads_.Held(keyCode);
+  }
   for (int s = 0; s < count && !result.downNow; ++s) {
     if (state[s] == 0)
       continue;
     const auto scancode = static_cast<SDL_Scancode>(s);
-    result.downNow = VirtualKeyOf(scancode, SDL_GetKeyFromScancode(scancode)) == keyCode;
+    // F10 and F11 belong to the window, so they never count as down either.
+    result.downNow = DisplayCommandOf(scancode, KMOD_NONE) == DisplayCommand::kNone &&
+                     VirtualKeyOf(scancode, SDL_GetKeyFromScancode(scancode)) == keyCode;
   }
   result.pressedSincePreviousQuery = pressedSincePoll_[keyCode].exchange(false);
   return result;
@@ -51,14 +117,28 @@ platform::KeyState SdlInput::PollKey(int keyCode) {
 void SdlInput::Take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
+      const DisplayCommand command =
+          DisplayCommandOf(event.key.keysym.scancode, event.key.keysym.mod);
+      if (command != DisplayCommand::kNone) {
+        // A held key switches once, not at every auto-repeat.
+        if (event.key.repeat == 0 && command == DisplayCommand::kToggleFullscreen)
+          window_.ToggleFullscreen();
+        else if (event.key.repeat == 0 && command == DisplayCommand::kNextZoom)
+          window_.NextZoom();
+        break;
+      }
       const int vk = VirtualKeyOf(event.key.keysym.scancode, event.key.keysym.sym);
       if (vk != kNoVirtualKey)
         pending_.push_back({InputEvent::Kind::kKeyDown, vk, 0, 0});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT)
-        pending_.push_back({InputEvent::Kind::kClick, 0, event.button.x, event.button.y});
+      // Clicks reach the game in the frame's own coordinates, whatever the scale; the black
+      // border around a scaled frame is nothing of the game's.
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        if (const std::optional<Point> at = window_.ToFrame({event.button.x, event.button.y}))
+          pending_.push_back({InputEvent::Kind::kClick, 0, at->x, at->y});
+      }
       break;
     case SDL_QUIT:
       // The desktop's close arrives as a window close followed by a quit; one is enough.
@@ -72,15 +152,26 @@ void SdlInput::Take(const SDL_Event& event) {
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         window_.RepaintAll();
         pending_.push_back({InputEvent::Kind::kExpose, 0, 0, 0});
+      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_.RepaintAll();
       }
       break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      queuedPads_.Apply(*PadEventOf(event));
+      controllers_.erase(event.cdevice.which);
+      break;
     default:
+      // Controller buttons and the stick press keys as the keyboard does.
+      if (const std::optional<PadEvent> pad = PadEventOf(event)) {
+        for (const int vk : queuedPads_.Apply(*pad))
+          pending_.push_back({InputEvent::Kind::kKeyDown, vk, 0, 0});
+      }
       break;
   }
 }
 
 void SdlInput::Drain() {
-  SDL_PumpEvents();
+  PumpAndOpenControllers();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Take(event);

@@ -49,24 +49,85 @@ SdlWindow::SdlWindow(WindowHandle window)
     : window_(std::move(window)),
       shown_(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0) {}
 
-bool SdlWindow::CopyToSurface(SDL_Surface* surface, const SDL_Rect& rect) const {
-  if (rect.x + rect.w > surface->w || rect.y + rect.h > surface->h)
+void SdlWindow::PlaceWindow() {
+  SDL_Rect usable{0, 0, kWindowWidth * zoom_, kWindowHeight * zoom_};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display >= 0)
+    SDL_GetDisplayUsableBounds(display, &usable);
+  const int width = kWindowWidth * zoom_;
+  const int height = kWindowHeight * zoom_;
+  SDL_SetWindowSize(window_.get(), width, height);
+  SDL_SetWindowPosition(window_.get(), std::max(usable.x, usable.x + (usable.w - width) / 2),
+                        std::max(usable.y, usable.y + (usable.h - height) / 2));
+}
+
+bool SdlWindow::Relayout(const SDL_Surface& surface) {
+  const Size size{surface.w, surface.h};
+  const Size frame{kWindowWidth, kWindowHeight};
+  const Placement next = fullscreen_ ? FitFullscreen(frame, size) : PlaceZoomed(frame, zoom_, size);
+  if (size == laidOutFor_ && next == placement_)
     return false;
+  laidOutFor_ = size;
+  placement_ = next;
+  return true;
+}
+
+SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& frameRect, bool& ok) {
+  const platform::Rect covered = sdl::ToWindow(placement_, frameRect);
+  const int x0 = std::max(covered.x, 0);
+  const int y0 = std::max(covered.y, 0);
+  const int x1 = std::min(covered.x + covered.w, surface->w);
+  const int y1 = std::min(covered.y + covered.h, surface->h);
+  if (x0 >= x1 || y0 >= y1)
+    return SDL_Rect{0, 0, 0, 0};
+  const int width = x1 - x0;
+  const int height = y1 - y0;
+
+  const std::uint32_t* source = nullptr;
+  int sourcePitch = 0;
+  if (placement_.shown.w == kWindowWidth && placement_.shown.h == kWindowHeight) {
+    // 1x: straight from the kept frame.
+    source = shown_.data() + static_cast<std::size_t>(y0 - placement_.shown.y) * kWindowWidth +
+             (x0 - placement_.shown.x);
+    sourcePitch = kWindowWidth * 4;
+  } else {
+    // Nearest neighbour: each window pixel takes the frame pixel under it; runs of window rows
+    // that show one frame row are copies of the first.
+    staging_.resize(static_cast<std::size_t>(width) * height);
+    columns_.resize(static_cast<std::size_t>(width));
+    for (int i = 0; i < width; ++i)
+      columns_[i] = FrameColumn(placement_, x0 + i);
+    int previousRow = -1;
+    for (int j = 0; j < height; ++j) {
+      const int row = FrameRow(placement_, y0 + j);
+      std::uint32_t* target = staging_.data() + static_cast<std::size_t>(j) * width;
+      if (row == previousRow) {
+        std::copy_n(target - width, width, target);
+        continue;
+      }
+      const std::uint32_t* from = shown_.data() + static_cast<std::size_t>(row) * kWindowWidth;
+      for (int i = 0; i < width; ++i)
+        target[i] = from[columns_[i]];
+      previousRow = row;
+    }
+    source = staging_.data();
+    sourcePitch = width * 4;
+  }
+
   const bool lock = SDL_MUSTLOCK(surface);
-  if (lock && SDL_LockSurface(surface) != 0)
-    return false;
-  const std::uint32_t* source =
-      shown_.data() + static_cast<std::size_t>(rect.y) * kWindowWidth + rect.x;
+  if (lock && SDL_LockSurface(surface) != 0) {
+    ok = false;
+    return SDL_Rect{0, 0, 0, 0};
+  }
   auto* target = static_cast<std::uint8_t*>(surface->pixels) +
-                 static_cast<std::size_t>(rect.y) * surface->pitch +
-                 static_cast<std::size_t>(rect.x) * surface->format->BytesPerPixel;
+                 static_cast<std::size_t>(y0) * surface->pitch +
+                 static_cast<std::size_t>(x0) * surface->format->BytesPerPixel;
   // Same format (the usual case on X11) is a plain row copy inside SDL.
-  const bool done =
-      SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB888, source, kWindowWidth * 4,
-                        surface->format->format, target, surface->pitch) == 0;
+  ok = ok && SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, source, sourcePitch,
+                               surface->format->format, target, surface->pitch) == 0;
   if (lock)
     SDL_UnlockSurface(surface);
-  return done;
+  return SDL_Rect{x0, y0, width, height};
 }
 
 void SdlWindow::Present(const platform::Image& frame, std::span<const platform::Rect> dirty) {
@@ -75,8 +136,8 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
   if (frame.pixels.size() <
       static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(std::max(frame.height, 0)))
     return;
-  std::vector<SDL_Rect> rects;
-  rects.reserve(dirty.size());
+  std::vector<platform::Rect> changed;
+  changed.reserve(dirty.size());
   for (const platform::Rect& r : dirty) {
     const int x0 = std::max(r.x, 0);
     const int y0 = std::max(r.y, 0);
@@ -89,15 +150,27 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
       std::copy(from + x0, from + x1,
                 shown_.begin() + static_cast<std::ptrdiff_t>(y) * kWindowWidth + x0);
     }
-    rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    changed.push_back({x0, y0, x1 - x0, y1 - y0});
   }
-  if (rects.empty())
+  if (changed.empty())
     return;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-  bool sent = surface != nullptr;
-  for (const SDL_Rect& rect : rects)
-    sent = sent && CopyToSurface(surface, rect);
+  // A new size (full screen, zoom, or the window server's doing) needs every pixel anew.
+  if (surface == nullptr || Relayout(*surface)) {
+    RepaintAll();
+    return;
+  }
+  std::vector<SDL_Rect> rects;
+  rects.reserve(changed.size());
+  bool sent = true;
+  for (const platform::Rect& r : changed) {
+    const SDL_Rect covered = PaintScaled(surface, r, sent);
+    if (covered.w > 0 && covered.h > 0)
+      rects.push_back(covered);
+  }
+  if (rects.empty())
+    return;
   sent = sent && SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(),
                                               static_cast<int>(rects.size())) == 0;
   // A surface that went invalid (the window changed under us) is fetched anew and filled whole.
@@ -107,13 +180,40 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
 
 void SdlWindow::RepaintAll() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-  if (surface == nullptr)
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
     return;
-  const SDL_Rect all{0, 0, std::min(surface->w, kWindowWidth), std::min(surface->h, kWindowHeight)};
-  if (all.w <= 0 || all.h <= 0)
-    return;
-  if (CopyToSurface(surface, all))
+  Relayout(*surface);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  bool ok = true;
+  PaintScaled(surface, {0, 0, kWindowWidth, kWindowHeight}, ok);
+  if (ok)
     SDL_UpdateWindowSurface(window_.get());
+}
+
+void SdlWindow::ToggleFullscreen() {
+  const bool wanted = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_.get(), wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    return;
+  fullscreen_ = wanted;
+  if (!fullscreen_)
+    PlaceWindow();
+  RepaintAll();
+}
+
+void SdlWindow::NextZoom() {
+  // The zoom is the window's; full screen has a scale of its own.
+  if (fullscreen_)
+    return;
+  SDL_Rect usable{0, 0, kWindowWidth, kWindowHeight};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+    return;
+  const int next = sdl::NextZoom(zoom_, {kWindowWidth, kWindowHeight}, {usable.w, usable.h});
+  if (next == zoom_)
+    return;
+  zoom_ = next;
+  PlaceWindow();
+  RepaintAll();
 }
 
 void SdlWindow::SetIdentity(std::string_view caption, const std::filesystem::path& iconPng) {

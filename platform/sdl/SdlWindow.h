@@ -1,14 +1,17 @@
-// The one window of the game: a borderless 527 x 600 SDL window drawn through its window surface.
+// The one window of the game: a borderless SDL window drawn through its window surface, showing
+// the 527 x 600 frame at a whole zoom or scaled to fill the screen.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/sdl/Scaling.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace glumpo::sdl {
@@ -24,18 +27,38 @@ class SdlWindow {
 
   // Copies the dirty rectangles of the frame into the window and sends only them.
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty);
-  // Sends the whole last frame again, for an exposure.
+  // Sends the whole last frame again, for an exposure or a change of size.
   void RepaintAll();
+  // F11 and Alt+Enter: full screen on the desktop's resolution, or back to the window.
+  void ToggleFullscreen();
+  // F10: the window one zoom larger, or back to 1x after the largest that fits the desktop.
+  void NextZoom();
+  // The frame pixel under a point of the window; nothing on the black border.
+  std::optional<Point> ToFrame(Point window) const { return sdl::ToFrame(placement_, window); }
+  bool Fullscreen() const { return fullscreen_; }
+  int Zoom() const { return zoom_; }
   void SetIdentity(std::string_view caption, const std::filesystem::path& iconPng);
   void Show();
 
  private:
-  // Copies one rectangle (already clipped) of the kept frame into the window surface.
-  bool CopyToSurface(SDL_Surface* surface, const SDL_Rect& rect) const;
+  // Lays the frame out anew when the surface's size is not the one it was laid out for.
+  // Returns whether it did, in which case everything must be painted.
+  bool Relayout(const SDL_Surface& surface);
+  // Paints one rectangle of the kept frame, scaled, into the window surface and returns the
+  // window rectangle it covered (clipped to the surface).
+  SDL_Rect PaintScaled(SDL_Surface* surface, const platform::Rect& frameRect, bool& ok);
+  void PlaceWindow();
 
   WindowHandle window_;
   // The frame as last presented, so the backend can repaint an exposed window by itself.
   std::vector<std::uint32_t> shown_;
+  bool fullscreen_ = false;
+  int zoom_ = 1;
+  Size laidOutFor_{kWindowWidth, kWindowHeight};
+  Placement placement_{{kWindowWidth, kWindowHeight}, {0, 0, kWindowWidth, kWindowHeight}};
+  // Scaled pixels on their way into the surface; kept to save an allocation per rectangle.
+  std::vector<std::uint32_t> staging_;
+  std::vector<int> columns_;
 };
 
 }  // namespace glumpo::sdl

@@ -1,0 +1,261 @@
+// The real SDL backend without hardware or display server: SDL's dummy video driver and a
+// virtual game controller. Covers the controller path, the display keys and click mapping.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlTestDriver.h"
+
+namespace {
+
+namespace vk = glumpo::platform::vk;
+namespace drive = glumpo::sdl::testing;
+using glumpo::platform::Image;
+using glumpo::platform::InputEvent;
+using glumpo::platform::Platform;
+using glumpo::platform::Rect;
+using glumpo::sdl::PadAxis;
+using glumpo::sdl::PadButton;
+using glumpo::sdl::Point;
+using glumpo::sdl::Size;
+
+Platform* g_platform = nullptr;
+
+class DummyDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The dummy window never has the keyboard focus, which SDL otherwise wants for pad input.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    platform_ = glumpo::sdl::CreateSdlPlatform();
+    g_platform = platform_.get();
+    if (g_platform != nullptr)
+      g_platform->ShowWindow();
+  }
+  void TearDown() override {
+    g_platform = nullptr;
+    platform_.reset();
+  }
+
+ private:
+  std::unique_ptr<Platform> platform_;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DummyDisplay);
+
+std::vector<InputEvent> TakeEvents() {
+  std::vector<InputEvent> events;
+  while (std::optional<InputEvent> e = g_platform->NextEvent())
+    events.push_back(*e);
+  return events;
+}
+
+std::vector<int> KeyDowns(const std::vector<InputEvent>& events) {
+  std::vector<int> keys;
+  for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::kKeyDown)
+      keys.push_back(e.keyCode);
+  }
+  return keys;
+}
+
+class Backend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(g_platform, nullptr) << "no SDL backend on the dummy driver";
+    TakeEvents();
+  }
+};
+
+class Controller : public Backend {
+ protected:
+  void SetUp() override {
+    Backend::SetUp();
+    pad_ = drive::VirtualPad::Attach();
+    if (!pad_)
+      GTEST_SKIP() << "SDL offers no virtual joysticks here";
+    // The pad is opened at the next pump; its own arrival is no event of the game's.
+    g_platform->PollKey(vk::kUp);
+    EXPECT_TRUE(TakeEvents().empty());
+  }
+  void TearDown() override {
+    pad_.reset();
+    g_platform->PollKey(vk::kUp);
+    TakeEvents();
+  }
+  std::unique_ptr<drive::VirtualPad> pad_;
+};
+
+struct ButtonCase {
+  PadButton button;
+  int key;
+};
+
+TEST_F(Controller, ButtonsPollAndArriveAsTheirKeys) {
+  const ButtonCase cases[] = {
+      {PadButton::kDpadUp, vk::kUp},     {PadButton::kDpadDown, vk::kDown},
+      {PadButton::kDpadLeft, vk::kLeft}, {PadButton::kDpadRight, vk::kRight},
+      {PadButton::kB, vk::kP},           {PadButton::kBack, vk::k5},
+      {PadButton::kStart, vk::k1},       {PadButton::kY, vk::k2},
+      {PadButton::kLeftShoulder, vk::kS}};
+  for (const ButtonCase& c : cases) {
+    pad_->SetButton(c.button, true);
+    auto key = g_platform->PollKey(c.key);
+    EXPECT_TRUE(key.downNow) << c.key;
+    EXPECT_TRUE(key.pressedSincePreviousQuery) << c.key;
+    key = g_platform->PollKey(c.key);
+    EXPECT_TRUE(key.downNow) << c.key;
+    EXPECT_FALSE(key.pressedSincePreviousQuery) << c.key;
+    // Another key is not down because of it.
+    EXPECT_FALSE(g_platform->PollKey(c.key == vk::kLeft ? vk::kRight : vk::kLeft).downNow);
+    pad_->SetButton(c.button, false);
+    key = g_platform->PollKey(c.key);
+    EXPECT_FALSE(key.downNow) << c.key;
+    EXPECT_FALSE(key.pressedSincePreviousQuery) << c.key;
+    // The window gets one key-down, as from the keyboard; the release is nothing.
+    EXPECT_EQ(KeyDowns(TakeEvents()), std::vector<int>{c.key}) << c.key;
+  }
+}
+
+TEST_F(Controller, PressAndReleaseBetweenTwoPollsIsRemembered) {
+  g_platform->PollKey(vk::kP);
+  pad_->SetButton(PadButton::kB, true);
+  // A pump in between, as the game's frame does, sees the press before the release.
+  g_platform->EventPending();
+  pad_->SetButton(PadButton::kB, false);
+  const auto key = g_platform->PollKey(vk::kP);
+  EXPECT_FALSE(key.downNow);
+  EXPECT_TRUE(key.pressedSincePreviousQuery);
+  EXPECT_FALSE(g_platform->PollKey(vk::kP).pressedSincePreviousQuery);
+}
+
+TEST_F(Controller, LeftStickSteersOutsideTheDeadZoneOnly) {
+  pad_->SetAxis(PadAxis::kLeftX, 10000);  // 30 %: inside the dead zone
+  EXPECT_FALSE(g_platform->PollKey(vk::kRight).downNow);
+  pad_->SetAxis(PadAxis::kLeftX, 30000);
+  EXPECT_TRUE(g_platform->PollKey(vk::kRight).downNow);
+  pad_->SetAxis(PadAxis::kLeftY, -32768);
+  EXPECT_TRUE(g_platform->PollKey(vk::kUp).downNow);
+  EXPECT_TRUE(g_platform->PollKey(vk::kRight).downNow);
+  pad_->SetAxis(PadAxis::kLeftX, 0);
+  pad_->SetAxis(PadAxis::kLeftY, 0);
+  EXPECT_FALSE(g_platform->PollKey(vk::kRight).downNow);
+  EXPECT_FALSE(g_platform->PollKey(vk::kUp).downNow);
+  EXPECT_EQ(KeyDowns(TakeEvents()), (std::vector<int>{vk::kRight, vk::kUp}));
+  // The right stick steers nothing.
+  pad_->SetAxis(PadAxis::kRightX, 32767);
+  EXPECT_FALSE(g_platform->PollKey(vk::kRight).downNow);
+  EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(Controller, UnpluggedPadLetsGoAndANewOneIsTakenUp) {
+  pad_->SetButton(PadButton::kDpadLeft, true);
+  EXPECT_TRUE(g_platform->PollKey(vk::kLeft).downNow);
+  pad_.reset();
+  EXPECT_FALSE(g_platform->PollKey(vk::kLeft).downNow);
+  EXPECT_EQ(KeyDowns(TakeEvents()), std::vector<int>{vk::kLeft});
+  // Plugged in while the game runs.
+  pad_ = drive::VirtualPad::Attach();
+  ASSERT_TRUE(pad_);
+  g_platform->PollKey(vk::kLeft);
+  pad_->SetButton(PadButton::kDpadDown, true);
+  EXPECT_TRUE(g_platform->PollKey(vk::kDown).downNow);
+  pad_->SetButton(PadButton::kDpadDown, false);
+  EXPECT_EQ(KeyDowns(TakeEvents()), std::vector<int>{vk::kDown});
+}
+
+TEST_F(Backend, WithoutAControllerKeysAreUp) {
+  for (const int key : {vk::kUp, vk::kDown, vk::kLeft, vk::kRight, vk::kP, vk::k5})
+    EXPECT_FALSE(g_platform->PollKey(key).downNow) << key;
+}
+
+Image Pattern() {
+  Image frame;
+  frame.width = 527;
+  frame.height = 600;
+  frame.pixels.resize(527 * 600);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 527; ++x)
+      frame.pixels[static_cast<std::size_t>(y) * 527 + x] =
+          0x010000u * (x % 256) + 0x100u * (y % 256) + 0x40u;
+  }
+  return frame;
+}
+
+constexpr Rect kWhole{0, 0, 527, 600};
+
+TEST_F(Backend, DisplayKeysNeverReachTheGame) {
+  drive::PushKey(drive::Key::kF10);
+  drive::PushKey(drive::Key::kF11);
+  drive::PushKey(drive::Key::kF11);
+  drive::PushKey(drive::Key::kReturn, true);
+  drive::PushKey(drive::Key::kReturn, true);
+  drive::PushKey(drive::Key::kReturn);
+  drive::PushKey(drive::Key::k5);
+  // Only plain Enter and the 5 are the game's.
+  EXPECT_EQ(KeyDowns(TakeEvents()), (std::vector<int>{13, vk::k5}));
+  EXPECT_FALSE(g_platform->PollKey(121).pressedSincePreviousQuery);
+  EXPECT_FALSE(g_platform->PollKey(122).pressedSincePreviousQuery);
+  EXPECT_TRUE(g_platform->PollKey(vk::k5).pressedSincePreviousQuery);
+}
+
+TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
+  const Image frame = Pattern();
+  g_platform->Present(frame, std::span(&kWhole, 1));
+  ASSERT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
+  EXPECT_EQ(drive::WindowPixel({10, 20}), frame.pixels[20 * 527 + 10]);
+
+  drive::PushKey(drive::Key::kF11);
+  TakeEvents();
+  const std::optional<Size> screen = drive::WindowSurfaceSize();
+  ASSERT_TRUE(screen);
+  ASSERT_GE(screen->w, 527);
+  ASSERT_GE(screen->h, 600);
+  const int scale = std::min(screen->w / 527, screen->h / 600);
+  const Point origin{(screen->w - 527 * scale) / 2, (screen->h - 600 * scale) / 2};
+  ASSERT_TRUE(origin.x > 0 || origin.y > 0) << "the dummy screen leaves no border";
+  // Repainted whole at once: the frame at its place, black around it.
+  EXPECT_EQ(drive::WindowPixel({origin.x + 10 * scale, origin.y + 20 * scale}),
+            frame.pixels[20 * 527 + 10]);
+  EXPECT_EQ(drive::WindowPixel({origin.x + 526 * scale, origin.y + 599 * scale}),
+            frame.pixels[599 * 527 + 526]);
+  EXPECT_EQ(drive::WindowPixel({0, 0}), 0u);
+  EXPECT_EQ(drive::WindowPixel({screen->w - 1, screen->h - 1}), 0u);
+
+  // A dirty rectangle lands at its scaled place.
+  Image changed = frame;
+  changed.pixels[300 * 527 + 200] = 0xFFFFFF;
+  const Rect dirty{200, 300, 1, 1};
+  g_platform->Present(changed, std::span(&dirty, 1));
+  EXPECT_EQ(drive::WindowPixel({origin.x + 200 * scale, origin.y + 300 * scale}), 0xFFFFFFu);
+
+  // A click on the credits line arrives in frame coordinates; the border gives nothing.
+  drive::PushClick({origin.x + 130 * scale, origin.y + 295 * scale});
+  drive::PushClick({origin.x - 1, origin.y - 1});
+  drive::PushClick({origin.x + 527 * scale, origin.y + 10});
+  const std::vector<InputEvent> events = TakeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::kClick);
+  EXPECT_EQ(events[0].x, 130);
+  EXPECT_EQ(events[0].y, 295);
+
+  // Alt+Enter goes back to the window at 1x, with the last frame.
+  drive::PushKey(drive::Key::kReturn, true);
+  TakeEvents();
+  ASSERT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
+  EXPECT_EQ(drive::WindowPixel({200, 300}), 0xFFFFFFu);
+  EXPECT_EQ(drive::WindowPixel({10, 20}), frame.pixels[20 * 527 + 10]);
+  drive::PushClick({130, 295});
+  const std::vector<InputEvent> back = TakeEvents();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].x, 130);
+  EXPECT_EQ(back[0].y, 295);
+}
+
+}  // namespace
