@@ -1,0 +1,82 @@
+# Installing the game where a desktop finds it, and the Debian package built from that.
+#
+#   lib/glumpo/          the program with everything it reads from its own folder
+#   bin/glumpo           a link to it
+#   share/applications/  share/metainfo/  share/icons/hicolor/  share/man/man6/
+#
+# `cmake --install build --prefix <folder>` lays the tree out; `make package` builds the .deb.
+
+set(GLUMPO_LICENSE "MIT" CACHE STRING "SPDX identifier of the game's licence, for the metadata")
+set(GLUMPO_RELEASE_DATE "2026-12-24")
+set(GLUMPO_APP_ID org.glumpo.Glumpo)
+set(glumpo_program_dir lib/glumpo)
+set(glumpo_staging ${CMAKE_BINARY_DIR}/packaging)
+
+# The program looks for its artwork beside its real file (through /proc/self/exe), so the program
+# and its files stay together and bin/ gets only a link.
+install(TARGETS glumpo RUNTIME DESTINATION ${glumpo_program_dir})
+install(FILES ${GLUMPO_ASSET_DIR}/how-to-play.html DESTINATION ${glumpo_program_dir})
+set(glumpo_icon_sizes 16 32 48 64 128 256)
+if(TARGET glumpo_artwork)
+  set(glumpo_artwork glumpopics.jpg levelold.gif)
+  foreach(n RANGE 1 8)
+    list(APPEND glumpo_artwork level${n}.jpg)
+  endforeach()
+  foreach(size IN LISTS glumpo_icon_sizes)
+    list(APPEND glumpo_artwork glumpo-${size}.png)
+  endforeach()
+  list(TRANSFORM glumpo_artwork PREPEND ${GLUMPO_ASSET_DIR}/)
+  install(FILES ${glumpo_artwork} DESTINATION ${glumpo_program_dir})
+  foreach(size IN LISTS glumpo_icon_sizes)
+    install(FILES ${GLUMPO_ASSET_DIR}/glumpo-${size}.png
+      DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME glumpo.png)
+  endforeach()
+endif()
+
+# A relative link, so the tree works wherever it is unpacked.
+file(MAKE_DIRECTORY ${glumpo_staging})
+file(CREATE_LINK ../${glumpo_program_dir}/glumpo ${glumpo_staging}/glumpo SYMBOLIC)
+install(FILES ${glumpo_staging}/glumpo DESTINATION bin)
+
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${GLUMPO_APP_ID}.desktop DESTINATION share/applications)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${GLUMPO_APP_ID}.metainfo.xml.in
+  ${glumpo_staging}/${GLUMPO_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${glumpo_staging}/${GLUMPO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
+# Man pages go compressed, without a time stamp in the gzip header, so builds compare equal.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/glumpo.6 ${glumpo_staging}/glumpo.6 @ONLY)
+find_program(GZIP_PROGRAM gzip REQUIRED)
+add_custom_command(OUTPUT ${glumpo_staging}/glumpo.6.gz
+  COMMAND ${GZIP_PROGRAM} -9nf -k ${glumpo_staging}/glumpo.6
+  DEPENDS ${glumpo_staging}/glumpo.6
+  COMMENT "Compressing the man page"
+  VERBATIM)
+add_custom_target(glumpo_manpage ALL DEPENDS ${glumpo_staging}/glumpo.6.gz)
+install(FILES ${glumpo_staging}/glumpo.6.gz DESTINATION share/man/man6)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/glumpo RENAME copyright)
+endif()
+
+# The Debian package: dpkg-shlibdeps (from dpkg-dev) works out the libraries; the fonts are asked
+# of fontconfig by name, so no library dependency brings them in.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME glumpo)
+set(CPACK_PACKAGE_VENDOR "The Glumpo team")
+set(CPACK_PACKAGE_CONTACT "The Glumpo team <glumpo@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade maze game with dots, power pills and four ghosts")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Steer the muncher through a fixed maze, eat every dot and power pill, and keep away from the \
+four ghosts, which can be eaten in turn for a while after a power pill. Around the maze sits \
+the front of a coin-operated cabinet: credits, one- or two-player start, three speeds and two \
+looks. Plays with the keyboard or a game controller, in a window or full screen.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Wine's Tahoma is the closest to the key help's face; xdg-open opens the help page.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, xdg-utils")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
