@@ -65,11 +65,13 @@ set(CPACK_PACKAGE_NAME glumpo)
 set(CPACK_PACKAGE_VENDOR "The Glumpo team")
 set(CPACK_PACKAGE_CONTACT "The Glumpo team <glumpo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade maze game with dots, power pills and four ghosts")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Steer the muncher through a fixed maze, eat every dot and power pill, and keep away from the \
-four ghosts, which can be eaten in turn for a while after a power pill. Around the maze sits \
-the front of a coin-operated cabinet: credits, one- or two-player start, three speeds and two \
-looks. Plays with the keyboard or a game controller, in a window or full screen.")
+# Control files want the long description in lines of under 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Steer the muncher through a fixed maze, eat every dot and power pill, and keep"
+  "away from the four ghosts, which can be eaten in turn for a while after a"
+  "power pill. Around the maze sits the front of a coin-operated cabinet:"
+  "credits, one- or two-player start, three speeds and two looks. Plays with the"
+  "keyboard or a game controller, in a window or full screen.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
