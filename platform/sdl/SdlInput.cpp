@@ -9,6 +9,9 @@ namespace {
 
 using platform::InputEvent;
 
+// Where the pointer is said to be when it is on the border or outside the window.
+constexpr Point kOffFrame{-1, -1};
+
 bool IsDisplayKey(const SDL_KeyboardEvent& key) {
   return DisplayCommandOf(key.keysym.scancode, key.keysym.mod) != DisplayCommand::kNone;
 }
@@ -114,6 +117,16 @@ platform::KeyState SdlInput::PollKey(int keyCode) {
   return result;
 }
 
+void SdlInput::PushPointer(Point at) {
+  // Only where the pointer is now matters; a burst of moves is one event.
+  if (!pending_.empty() && pending_.back().kind == InputEvent::Kind::kPointer) {
+    pending_.back().x = at.x;
+    pending_.back().y = at.y;
+    return;
+  }
+  pending_.push_back({InputEvent::Kind::kPointer, 0, at.x, at.y});
+}
+
 void SdlInput::Take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
@@ -140,6 +153,12 @@ void SdlInput::Take(const SDL_Event& event) {
           pending_.push_back({InputEvent::Kind::kClick, 0, at->x, at->y});
       }
       break;
+    case SDL_MOUSEMOTION: {
+      // Off the frame counts as off every label: the border belongs to none.
+      const std::optional<Point> at = window_.ToFrame({event.motion.x, event.motion.y});
+      PushPointer(at.value_or(kOffFrame));
+      break;
+    }
     case SDL_QUIT:
       // The desktop's close arrives as a window close followed by a quit; one is enough.
       if (pending_.empty() || pending_.back().kind != InputEvent::Kind::kClose)
@@ -154,6 +173,8 @@ void SdlInput::Take(const SDL_Event& event) {
         pending_.push_back({InputEvent::Kind::kExpose, 0, 0, 0});
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         window_.RepaintAll();
+      } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        PushPointer(kOffFrame);
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED:

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/ControllerMap.h"
 #include "platform/sdl/KeyMap.h"
+#include "platform/sdl/Scaling.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace glumpo::sdl {
@@ -45,6 +46,7 @@ class SdlInput {
   // Takes everything off SDL's queue, keeping in `pending_` only the events the game counts.
   void Drain();
   void Take(const SDL_Event& event);
+  void PushPointer(Point at);
   void PumpAndOpenControllers();
   // Opens every game controller not yet open; run outside SDL's pump, after a device was added.
   void OpenControllers();

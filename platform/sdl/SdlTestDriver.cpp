@@ -94,6 +94,16 @@ void PushClick(Point at) {
   SDL_PushEvent(&event);
 }
 
+void PushMotion(Point at) {
+  SDL_Window* window = GameWindow();
+  SDL_Event event{};
+  event.motion.type = SDL_MOUSEMOTION;
+  event.motion.windowID = window != nullptr ? SDL_GetWindowID(window) : 0;
+  event.motion.x = at.x;
+  event.motion.y = at.y;
+  SDL_PushEvent(&event);
+}
+
 std::optional<Size> WindowSurfaceSize() {
   SDL_Window* window = GameWindow();
   SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;

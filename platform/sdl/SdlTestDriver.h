@@ -36,8 +36,9 @@ enum class Key { kF10, kF11, kReturn, k5, kP };
 
 // A key press (down, then up) as the keyboard would report it to the game's window.
 void PushKey(Key key, bool alt = false);
-// A left click at a point of the window.
+// A left click at a point of the window, and the pointer moving to one.
 void PushClick(Point window);
+void PushMotion(Point window);
 // The game's window surface: its size and one pixel as 0xRRGGBB.
 std::optional<Size> WindowSurfaceSize();
 std::uint32_t WindowPixel(Point at);

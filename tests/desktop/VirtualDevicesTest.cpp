@@ -245,6 +245,20 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   EXPECT_EQ(events[0].x, 130);
   EXPECT_EQ(events[0].y, 295);
 
+  // The pointer too: a burst of moves is one event where it ended; on the border it is off
+  // the frame, so off every label.
+  drive::PushMotion({origin.x + 10 * scale, origin.y + 10 * scale});
+  drive::PushMotion({origin.x + 200 * scale, origin.y + 300 * scale});
+  drive::PushClick({origin.x + 200 * scale, origin.y + 300 * scale});
+  drive::PushMotion({origin.x - 1, origin.y + 10});
+  const std::vector<InputEvent> moves = TakeEvents();
+  ASSERT_EQ(moves.size(), 3u);
+  EXPECT_EQ(moves[0].kind, InputEvent::Kind::kPointer);
+  EXPECT_EQ((Point{moves[0].x, moves[0].y}), (Point{200, 300}));
+  EXPECT_EQ(moves[1].kind, InputEvent::Kind::kClick);
+  EXPECT_EQ(moves[2].kind, InputEvent::Kind::kPointer);
+  EXPECT_EQ((Point{moves[2].x, moves[2].y}), (Point{-1, -1}));
+
   // Alt+Enter goes back to the window at 1x, with the last frame.
   drive::PushKey(drive::Key::kReturn, true);
   TakeEvents();
