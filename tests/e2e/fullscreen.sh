@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Full screen and zoom of the real game on a 2560 x 1440 Xvfb under a window manager: F10 zooms
+# the window to 2x and back, F11 fills the screen at 2x centred on black, Alt+Enter returns;
+# every scale shows the same pixels as 1x, in square blocks, and a click on the credits line
+# still opens the help page while one on the border does nothing.
+# Usage: fullscreen.sh <path of glumpo> [folder for the screenshots]
+set -u
+glumpo=$1
+keep=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-session.sh"
+require_tools Xvfb xdotool import convert compare od openbox
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# As start_xvfb, on a large screen; full screen needs a window manager to honour it.
+start_big_xvfb() {
+  e2e_dir=$(mktemp -d "${TMPDIR:-/tmp}/glumpo-e2e.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$e2e_dir/display" 2>"$e2e_dir/xvfb.log" &
+  xvfb_pid=$!
+  trap 'stop_all' EXIT
+  local i
+  for i in $(seq 200); do
+    [ -s "$e2e_dir/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$e2e_dir/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+  export DISPLAY=":$(head -n 1 "$e2e_dir/display")"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER XAUTHORITY
+  openbox --sm-disable >"$e2e_dir/openbox.log" 2>&1 &
+  wm_pid=$!
+  for i in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+}
+stop_all() {
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  stop_xvfb
+}
+
+# The game opens the help page through xdg-open; this one only notes the address.
+fake_bin() {
+  mkdir -p "$e2e_dir/bin"
+  cat >"$e2e_dir/bin/xdg-open" <<FAKE
+#!/bin/sh
+echo "\$1" >>"$e2e_dir/opened"
+FAKE
+  chmod +x "$e2e_dir/bin/xdg-open"
+}
+
+geometry() { xdotool getwindowgeometry --shell "$wid" | tr '\n' ' '; }
+wait_geometry() {  # width height: waits up to 3 s for the window to take that size
+  local i
+  for i in $(seq 30); do
+    case "$(geometry)" in *"WIDTH=$1 HEIGHT=$2 "*) return 0 ;; esac
+    sleep 0.1
+  done
+  fail "window is not $1 x $2 but $(geometry)"
+  return 1
+}
+shot_window() { import -window "$wid" "png:$1" 2>/dev/null; }
+shot_screen() { import -window root "png:$1" 2>/dev/null; }
+crop() { convert "$1" -crop "$2" +repage "png:$3"; }
+# Pixels that differ between two pictures of one size.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+non_black() {
+  convert "$1" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '$1 + $2 + $3 > 0 { n++ } END { print n + 0 }'
+}
+yellow_title() {  # picture geometry-of-the-title-rows
+  convert "$1" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '$1 == 255 && $2 == 255 && $3 == 0 { n++ } END { print n + 0 }'
+}
+# A 2x picture is sharp when halving it by sampling and doubling it again changes nothing; the
+# half is then the 1x picture.
+check_double() {  # 2x-picture name
+  convert "$1" -sample 50% "png:$e2e_dir/half.png"
+  convert "$e2e_dir/half.png" -sample 200% "png:$e2e_dir/again.png"
+  [ "$(differing "$1" "$e2e_dir/again.png")" = 0 ] || fail "$2: the 2x picture is not made of 2 x 2 blocks"
+  [ "$(differing "$e2e_dir/half.png" "$e2e_dir/top1x.png")" = 0 ] ||
+    fail "$2: the 2x picture halved is not the 1x picture"
+}
+
+start_big_xvfb
+fake_bin
+# Out of the way: resting on the credits line shows its tool tip.
+xdotool mousemove 0 0
+PATH="$e2e_dir/bin:$PATH" "$glumpo" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr" &
+app_pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glumpo$' 2>/dev/null | head -n 1)
+[ -n "$wid" ] || { echo "FAIL: no window named Glumpo within 10 s"; cat "$e2e_dir/stderr"; exit 1; }
+
+# 1x: the rows from the top to the players line hold nothing that changes by itself (the maker's
+# label below cycles its colour).
+for i in $(seq 50); do
+  shot_window "$e2e_dir/1x.png"
+  [ "$(yellow_title "$e2e_dir/1x.png" 442x30+38+256)" -gt 20 ] && break
+  sleep 0.1
+done
+wait_geometry 527 600
+crop "$e2e_dir/1x.png" 527x450+0+0 "$e2e_dir/top1x.png"
+
+# F10: 2x, the largest zoom a 1440-row screen holds; F10 again: back to 1x.
+xdotool key --window "$wid" F10
+if wait_geometry 1054 1200; then
+  sleep 0.3
+  shot_window "$e2e_dir/zoom2.png"
+  crop "$e2e_dir/zoom2.png" 1054x900+0+0 "$e2e_dir/top2x.png"
+  check_double "$e2e_dir/top2x.png" "zoom 2x"
+fi
+xdotool key --window "$wid" F10
+wait_geometry 527 600
+
+# F11: the whole screen, the frame at 2x in the middle, black around it.
+xdotool key --window "$wid" F11
+if wait_geometry 2560 1440; then
+  sleep 0.3
+  shot_screen "$e2e_dir/full.png"
+  crop "$e2e_dir/full.png" 1054x900+753+120 "$e2e_dir/topfull.png"
+  check_double "$e2e_dir/topfull.png" "full screen"
+  [ "$(non_black "$e2e_dir/full.png" 753x1440+0+0)" = 0 ] || fail "full screen: left border not black"
+  [ "$(non_black "$e2e_dir/full.png" 753x1440+1807+0)" = 0 ] || fail "full screen: right border not black"
+  [ "$(non_black "$e2e_dir/full.png" 2560x120+0+0)" = 0 ] || fail "full screen: top border not black"
+
+  # The credits line, frame (126..395, 288..317), lies at 2x from (753, 120) on.
+  xdotool mousemove $((753 + 2 * 260)) $((120 + 2 * 303)) click 1
+  for i in $(seq 30); do
+    [ -s "$e2e_dir/opened" ] && break
+    sleep 0.1
+  done
+  grep -q 'how-to-play.html' "$e2e_dir/opened" 2>/dev/null ||
+    fail "a click on the credits line in full screen opened nothing"
+  xdotool mousemove 300 700 click 1
+  sleep 0.5
+  [ "$(wc -l <"$e2e_dir/opened" 2>/dev/null)" = 1 ] || fail "a click on the border opened something"
+fi
+
+# Alt+Enter: back to the window, showing the same pixels as before.
+xdotool key --window "$wid" alt+Return
+if wait_geometry 527 600; then
+  sleep 0.3
+  shot_window "$e2e_dir/back.png"
+  crop "$e2e_dir/back.png" 527x450+0+0 "$e2e_dir/topback.png"
+  [ "$(differing "$e2e_dir/topback.png" "$e2e_dir/top1x.png")" = 0 ] ||
+    fail "back in the window the picture differs from before"
+fi
+
+if [ -n "$keep" ]; then
+  mkdir -p "$keep" && cp "$e2e_dir"/{1x,zoom2,full,back}.png "$keep"/ 2>/dev/null
+fi
+xdotool key --window "$wid" Escape 2>/dev/null
+for i in $(seq 20); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  fail "still running 2 s after Esc"
+else
+  wait "$app_pid" || fail "exit status $? after Esc"
+fi
+app_pid=
+[ -s "$e2e_dir/stderr" ] && fail "wrote to standard error: $(head -c 500 "$e2e_dir/stderr")"
+
+[ "$failures" -eq 0 ] && echo "full screen and zoom: all checks passed"
+[ "$failures" -eq 0 ]
