@@ -1,0 +1,72 @@
+// glumpo-corpus-replay: feeds every file of the fuzz corpus (and any other files or folders
+// named) through the picture decoder with the normal build. A file named ok-* must decode and
+// bad-* must be refused; every decoded picture must have a sane size. Exits 1 on any fault.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/PictureDecoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int failures = 0;
+int files = 0;
+int decoded = 0;
+
+void Replay(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  ++files;
+  const auto image = glumpo::codecs::DecodePictureBytes(bytes);
+  const std::string name = file.filename().string();
+  auto fail = [&](const std::string& why) {
+    ++failures;
+    std::cout << "FAIL " << file.string() << ": " << why << "\n";
+  };
+  if (image) {
+    ++decoded;
+    const long long side = glumpo::codecs::kMaxPictureSide;
+    if (image->width <= 0 || image->height <= 0 || image->width > side || image->height > side ||
+        image->pixels.size() != static_cast<std::size_t>(image->width) * image->height) {
+      fail("decoded to " + std::to_string(image->width) + " x " + std::to_string(image->height) +
+           " with " + std::to_string(image->pixels.size()) + " pixels");
+    }
+    if (name.starts_with("bad-")) fail("decoded, but must be refused");
+  } else if (name.starts_with("ok-")) {
+    fail("refused, but must decode");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: glumpo-corpus-replay FILE-OR-FOLDER...\n";
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const fs::path path = argv[i];
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+      std::vector<fs::path> found;
+      for (const auto& e : fs::recursive_directory_iterator(path, ec)) {
+        if (e.is_regular_file()) found.push_back(e.path());
+      }
+      std::sort(found.begin(), found.end());
+      for (const fs::path& f : found) Replay(f);
+    } else if (fs::is_regular_file(path, ec)) {
+      Replay(path);
+    } else {
+      std::cerr << "glumpo-corpus-replay: no such file or folder " << path << "\n";
+      return 2;
+    }
+  }
+  std::cout << files << " files, " << decoded << " decoded, " << failures << " faults\n";
+  return failures == 0 && files > 0 ? 0 : 1;
+}
