@@ -60,6 +60,15 @@ void Soak::Run() {
     Fail("no game reached level " + std::to_string(options_.expectLevel) + " (highest " +
          std::to_string(summary_.highestLevel) + ")");
   }
+  if (options_.expectEverySetting) {
+    for (long long game = 0; game < 12; ++game) {
+      const Plan plan = PlanFor(game);
+      if (summary_.perSetting[plan.players - 1][SpeedIndex(plan.speed)][plan.enhanced ? 1 : 0] == 0) {
+        Fail("no game with " + std::to_string(plan.players) + " players at speed " +
+             std::to_string(plan.speed) + (plan.enhanced ? " in the enhanced look" : " in the classic look"));
+      }
+    }
+  }
 }
 
 void Soak::Tick() {

@@ -20,6 +20,7 @@ struct Options {
   int thinFrom = 2;              // the first level whose board is thinned
   int thinUntil = 32;            // the last one; from the next the bot plays full boards again
   int expectLevel = 30;          // the run fails unless some game reaches this level
+  bool expectEverySetting = false;  // ... or unless all twelve settings were played
   std::uint32_t seed = 1;        // the soak's own choices (which dots stay); never the game's
   int stallPasses = 50'000;      // passes without a dot eaten or a life lost count as a stall
   int maxFailures = 20;          // failures printed in full; all are counted

@@ -14,8 +14,8 @@ namespace {
 using namespace glumpo;
 
 int Usage() {
-  std::cerr << "usage: glumpo-soak [--frames N] [--expect-level L] [--keep K] [--thin-from L]\n"
-               "                   [--thin-until L] [--seed S] [--folder DIR]\n";
+  std::cerr << "usage: glumpo-soak [--frames N] [--expect-level L] [--every-setting] [--keep K]\n"
+               "                   [--thin-from L] [--thin-until L] [--seed S] [--folder DIR]\n";
   return 2;
 }
 
@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
       options.thinUntil = static_cast<int>(v);
     } else if (arg == "--seed" && take(0, 0xFFFFFFFFLL)) {
       options.seed = static_cast<std::uint32_t>(v);
+    } else if (arg == "--every-setting") {
+      options.expectEverySetting = true;
     } else if (arg == "--folder" && value != nullptr) {
       folder = argv[++i];
     } else {
