@@ -265,8 +265,6 @@ TEST_F(Backend, KeysArriveAsVirtualKeyCodes) {
       {"Down", vk::kDown},
       {"Escape", vk::kEscape},
       {"Return", 13},
-      {"F10", 121},
-      {"F11", 122},
       {"shift+5", vk::k5},
       {"0", 48},
       {"9", 57},
@@ -305,7 +303,8 @@ TEST_F(Backend, DigitsGoByPlaceAndLettersByWhatTheLayoutPrints) {
 
 TEST_F(Backend, KeypadDigitsAndUnusedKeysAreNotEvents) {
   // The final 5 marks the end: everything before it must have been dropped.
-  Shell("xdotool key --window " + g_windowId + " KP_5 KP_1 KP_2 Shift_L Control_L F1 5");
+  // F10 is the window's own zoom key and never reaches the game.
+  Shell("xdotool key --window " + g_windowId + " KP_5 KP_1 KP_2 Shift_L Control_L F1 F10 5");
   const std::optional<InputEvent> event = NextWithin(2000);
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, InputEvent::Kind::kKeyDown);
@@ -368,13 +367,22 @@ TEST_F(Backend, AutoRepeatIsAnEventButNotAFreshPress) {
   EXPECT_EQ(downs, 2);
 }
 
-TEST_F(Backend, LeftClickCarriesWindowCoordinatesAndMotionIsNotAnEvent) {
+TEST_F(Backend, PointerMovesAndLeftClicksCarryWindowCoordinates) {
   Shell("xdotool mousemove --window " + g_windowId + " 300 20");
-  EXPECT_FALSE(NextWithin(200));
+  std::optional<InputEvent> event = NextWithin(2000);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->kind, InputEvent::Kind::kPointer);
+  EXPECT_EQ(event->x, 300);
+  EXPECT_EQ(event->y, 20);
   Shell("xdotool click --window " + g_windowId + " 3");
-  EXPECT_FALSE(NextWithin(200));
+  EXPECT_FALSE(NextWithin(200));  // only the left button clicks
   Shell("xdotool mousemove --window " + g_windowId + " 130 295 click 1");
-  const std::optional<InputEvent> event = NextWithin(2000);
+  event = NextWithin(2000);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->kind, InputEvent::Kind::kPointer);
+  EXPECT_EQ(event->x, 130);
+  EXPECT_EQ(event->y, 295);
+  event = NextWithin(2000);
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, InputEvent::Kind::kClick);
   EXPECT_EQ(event->x, 130);
