@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ struct Case {
   std::string file;
   Breakage breakage;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.file << " " << Name(c.breakage); }
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
