@@ -37,7 +37,8 @@ void Replay(const fs::path& file) {
       fail("decoded to " + std::to_string(image->width) + " x " + std::to_string(image->height) +
            " with " + std::to_string(image->pixels.size()) + " pixels");
     }
-    if (name.starts_with("bad-")) fail("decoded, but must be refused");
+    if (name.starts_with("bad-"))
+      fail("decoded, but must be refused");
   } else if (name.starts_with("ok-")) {
     fail("refused, but must decode");
   }
@@ -56,10 +57,12 @@ int main(int argc, char** argv) {
     if (fs::is_directory(path, ec)) {
       std::vector<fs::path> found;
       for (const auto& e : fs::recursive_directory_iterator(path, ec)) {
-        if (e.is_regular_file()) found.push_back(e.path());
+        if (e.is_regular_file())
+          found.push_back(e.path());
       }
       std::sort(found.begin(), found.end());
-      for (const fs::path& f : found) Replay(f);
+      for (const fs::path& f : found)
+        Replay(f);
     } else if (fs::is_regular_file(path, ec)) {
       Replay(path);
     } else {

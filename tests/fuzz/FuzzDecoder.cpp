@@ -32,7 +32,8 @@ void FixChunkChecksums(std::vector<std::uint8_t>& bytes) {
   while (at + 12 <= bytes.size()) {
     const std::size_t length = (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
                                (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
-    if (length > bytes.size() - at - 12) break;
+    if (length > bytes.size() - at - 12)
+      break;
     const std::uint8_t* typeAndData = &bytes[at + 4];
     const uLong crc = crc32(crc32(0, Z_NULL, 0), typeAndData, static_cast<uInt>(length + 4));
     std::uint8_t* out = &bytes[at + 8 + length];
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #endif
   std::copy_n(kSignature, n, bytes.begin());
 #if defined(GLUMPO_FUZZ_GIF)
-  if (gif87) bytes[4] = '7';
+  if (gif87)
+    bytes[4] = '7';
 #endif
 #if defined(GLUMPO_FUZZ_PNG)
   FixChunkChecksums(bytes);
@@ -64,11 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto image = glumpo::codecs::DecodePictureBytes(bytes);
   if (image) {
     // What the game relies on: a sane size and exactly one pixel per place.
-    const bool sane = image->width > 0 && image->height > 0 &&
-                      image->width <= glumpo::codecs::kMaxPictureSide &&
-                      image->height <= glumpo::codecs::kMaxPictureSide &&
-                      image->pixels.size() == static_cast<std::size_t>(image->width) * image->height;
-    if (!sane) std::abort();
+    const bool sane =
+        image->width > 0 && image->height > 0 && image->width <= glumpo::codecs::kMaxPictureSide &&
+        image->height <= glumpo::codecs::kMaxPictureSide &&
+        image->pixels.size() == static_cast<std::size_t>(image->width) * image->height;
+    if (!sane)
+      std::abort();
   }
   return 0;
 }

@@ -41,17 +41,28 @@ enum class Breakage {
 
 const char* Name(Breakage b) {
   switch (b) {
-    case Breakage::kMissing: return "Missing";
-    case Breakage::kEmpty: return "Empty";
-    case Breakage::kTruncated: return "Truncated";
-    case Breakage::kRandomBytes: return "RandomBytes";
-    case Breakage::kPngInside: return "PngInside";
-    case Breakage::kGifInside: return "GifInside";
-    case Breakage::kJpegInside: return "JpegInside";
-    case Breakage::kOnePixel: return "OnePixel";
-    case Breakage::kHuge: return "Huge";
-    case Breakage::kFolder: return "Folder";
-    case Breakage::kUnreadable: return "Unreadable";
+    case Breakage::kMissing:
+      return "Missing";
+    case Breakage::kEmpty:
+      return "Empty";
+    case Breakage::kTruncated:
+      return "Truncated";
+    case Breakage::kRandomBytes:
+      return "RandomBytes";
+    case Breakage::kPngInside:
+      return "PngInside";
+    case Breakage::kGifInside:
+      return "GifInside";
+    case Breakage::kJpegInside:
+      return "JpegInside";
+    case Breakage::kOnePixel:
+      return "OnePixel";
+    case Breakage::kHuge:
+      return "Huge";
+    case Breakage::kFolder:
+      return "Folder";
+    case Breakage::kUnreadable:
+      return "Unreadable";
   }
   return "?";
 }
@@ -68,7 +79,9 @@ struct Case {
   Breakage breakage;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.file << " " << Name(c.breakage); }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.file << " " << Name(c.breakage);
+}
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
@@ -91,7 +104,8 @@ Bytes ReadAll(const fs::path& file) {
 
 void WriteAll(const fs::path& file, const Bytes& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // The JPEG's frame header claims 20000 x 20000; the GIF's logical screen and first image too.
@@ -140,7 +154,8 @@ struct Watcher : play::PlayObserver {
       // clears the level.
       for (auto& row : g.Maze) {
         for (model::MazeCell& cell : row) {
-          if (cell.Content > 0) cell.Content = model::kEmpty;
+          if (cell.Content > 0)
+            cell.Content = model::kEmpty;
         }
       }
       g.Player.DotsLeft = 0;
@@ -216,12 +231,14 @@ class BrokenArtworkTest : public ::testing::TestWithParam<Case> {
         WriteAll(target, {});
         break;
       case Breakage::kTruncated:
-        WriteAll(target, Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
+        WriteAll(target,
+                 Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
         break;
       case Breakage::kRandomBytes: {
         std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>{}(c.file) & 0xFFFF));
         Bytes noise(4096);
-        for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+        for (std::uint8_t& b : noise)
+          b = static_cast<std::uint8_t>(random());
         noise[0] = 0x00;  // not the start of any picture format
         WriteAll(target, noise);
         break;
@@ -268,7 +285,8 @@ TEST_P(BrokenArtworkTest, GamePlaysOnWithWhatItHas) {
   Watcher watch(*t);
   watch.clearFirstLevel = c.file == "level2.jpg";
   t->Observer = &watch;
-  if (c.file == "levelold.gif") t.os.Tap(50, kE);  // the classic look reads this one
+  if (c.file == "levelold.gif")
+    t.os.Tap(50, kE);  // the classic look reads this one
   t.os.Tap(100, k5);
   t.os.Tap(300, k1);
   t.os.Close(15 * 60 * 1000);  // the bound: a game without steering ends well before
@@ -283,10 +301,10 @@ TEST_P(BrokenArtworkTest, GamePlaysOnWithWhatItHas) {
   const presentation::Window& w = t->Win;
   // The sheet: the odd picture where it decodes, else the box's blank fill at its first size.
   if (c.file == "glumpopics.jpg") {
-    EXPECT_TRUE(Same(watch.tiles, decoded ? Shown(w.pctTiles, *decoded, true)
-                                          : Blank(w.pctTiles)));
+    EXPECT_TRUE(Same(watch.tiles, decoded ? Shown(w.pctTiles, *decoded, true) : Blank(w.pctTiles)));
   } else {
-    EXPECT_TRUE(Same(watch.tiles, Shown(w.pctTiles, *codecs::DecodePictureFile(Good("glumpopics.jpg")), true)));
+    EXPECT_TRUE(Same(watch.tiles,
+                     Shown(w.pctTiles, *codecs::DecodePictureFile(Good("glumpopics.jpg")), true)));
   }
 
   // The maze picture in play.
@@ -299,13 +317,14 @@ TEST_P(BrokenArtworkTest, GamePlaysOnWithWhatItHas) {
     const bool classic = c.breakage == Breakage::kMissing || c.breakage == Breakage::kEmpty ||
                          c.breakage == Breakage::kFolder;
     EXPECT_EQ(watch.enhanced, classic ? model::kFalse : model::kTrue);
-    EXPECT_TRUE(Same(watch.picture, classic    ? good("levelold.gif")
+    EXPECT_TRUE(Same(watch.picture, classic   ? good("levelold.gif")
                                     : decoded ? Shown(w.pctpicture, *decoded, false)
                                               : blank));
   } else if (c.file == "level2.jpg") {
     // Level 2 keeps the level-1 picture where its own does not load.
     EXPECT_EQ(watch.level, 2);
-    EXPECT_TRUE(Same(watch.picture, decoded ? Shown(w.pctpicture, *decoded, false) : good("level1.jpg")));
+    EXPECT_TRUE(
+        Same(watch.picture, decoded ? Shown(w.pctpicture, *decoded, false) : good("level1.jpg")));
   } else if (c.file == "levelold.gif") {
     EXPECT_EQ(watch.enhanced, model::kFalse);
     EXPECT_TRUE(Same(watch.picture, decoded ? Shown(w.pctpicture, *decoded, false) : blank));

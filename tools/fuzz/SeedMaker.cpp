@@ -2,7 +2,14 @@
 // greyscale, subsampled, arithmetic-coded and CMYK JPEG; interlaced, transparent, multi-frame,
 // offset and local-palette GIF; grey, alpha and interlaced PNG) and broken ones, as fuzz seeds.
 // Names: ok-* must decode, bad-* must be refused.
-#include <cstdio>
+#include <cstdio>  // before jpeglib.h, which uses FILE
+// clang-format off
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+// clang-format on
+
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +17,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <gif_lib.h>
-#include <jpeglib.h>
-#include <png.h>
 
 namespace {
 
@@ -64,7 +67,8 @@ Bytes EncodeJpeg(const JpegOptions& o) {
       info.comp_info[c].v_samp_factor = 1;
     }
   }
-  if (o.progressive) jpeg_simple_progression(&info);
+  if (o.progressive)
+    jpeg_simple_progression(&info);
   info.arith_code = o.arithmetic ? TRUE : FALSE;
   info.optimize_coding = o.optimise ? TRUE : FALSE;
   info.restart_in_rows = o.restartRows;
@@ -73,7 +77,8 @@ Bytes EncodeJpeg(const JpegOptions& o) {
   while (info.next_scanline < info.image_height) {
     const int y = static_cast<int>(info.next_scanline);
     for (int x = 0; x < o.width; ++x)
-      for (int c = 0; c < channels; ++c) row[static_cast<std::size_t>(x) * channels + c] = Sample(x, y, c);
+      for (int c = 0; c < channels; ++c)
+        row[static_cast<std::size_t>(x) * channels + c] = Sample(x, y, c);
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -105,7 +110,9 @@ Bytes EncodeGif(int screenWidth, int screenHeight, const std::vector<GifFrame>& 
   GifFileType* gif = EGifOpen(&bytes, WriteGifBytes, &error);
   EGifSetGifVersion(gif, !gif87);
   GifColorType colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = {static_cast<GifByteType>(i * 16), static_cast<GifByteType>(255 - i * 16), static_cast<GifByteType>(i * 5)};
+  for (int i = 0; i < 16; ++i)
+    colours[i] = {static_cast<GifByteType>(i * 16), static_cast<GifByteType>(255 - i * 16),
+                  static_cast<GifByteType>(i * 5)};
   ColorMapObject* screenMap = GifMakeMapObject(16, colours);
   EGifPutScreenDesc(gif, screenWidth, screenHeight, 4, 0, screenMap);
   if (loop) {
@@ -137,15 +144,19 @@ Bytes EncodeGif(int screenWidth, int screenHeight, const std::vector<GifFrame>& 
     std::vector<int> rows;
     if (f.interlaced) {
       for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
-        for (int y = start; y < f.height; y += step) rows.push_back(y);
+        for (int y = start; y < f.height; y += step)
+          rows.push_back(y);
     } else {
-      for (int y = 0; y < f.height; ++y) rows.push_back(y);
+      for (int y = 0; y < f.height; ++y)
+        rows.push_back(y);
     }
     for (const int y : rows) {
-      for (int x = 0; x < f.width; ++x) line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>((x + y) % 16);
+      for (int x = 0; x < f.width; ++x)
+        line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>((x + y) % 16);
       EGifPutLine(gif, line.data(), f.width);
     }
-    if (local) GifFreeMapObject(local);
+    if (local)
+      GifFreeMapObject(local);
   }
   EGifCloseFile(gif, &error);
   GifFreeMapObject(screenMap);
@@ -170,13 +181,14 @@ Bytes EncodePng(const PngOptions& o) {
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &bytes, WritePngBytes, nullptr);
   png_set_IHDR(png, info, o.width, o.height, o.bitDepth, o.colourType,
-               o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (o.colourType == PNG_COLOR_TYPE_PALETTE) {
     png_color palette[16];
     png_byte alpha[16];
     for (int i = 0; i < 16; ++i) {
-      palette[i] = {static_cast<png_byte>(i * 16), static_cast<png_byte>(i * 8), static_cast<png_byte>(255 - i * 16)};
+      palette[i] = {static_cast<png_byte>(i * 16), static_cast<png_byte>(i * 8),
+                    static_cast<png_byte>(255 - i * 16)};
       alpha[i] = static_cast<png_byte>(i * 17);
     }
     png_set_PLTE(png, info, palette, 16);
@@ -185,16 +197,20 @@ Bytes EncodePng(const PngOptions& o) {
   png_write_info(png, info);
   const int channels = png_get_channels(png, info);
   const int bytesPerSample = o.bitDepth == 16 ? 2 : 1;
-  std::vector<png_byte> pixels(static_cast<std::size_t>(o.width) * o.height * channels * bytesPerSample);
+  std::vector<png_byte> pixels(static_cast<std::size_t>(o.width) * o.height * channels *
+                               bytesPerSample);
   for (std::size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = o.colourType == PNG_COLOR_TYPE_PALETTE ? static_cast<png_byte>(i % 16) : Sample(static_cast<int>(i % 97), static_cast<int>(i / 97), 0);
+    pixels[i] = o.colourType == PNG_COLOR_TYPE_PALETTE
+                    ? static_cast<png_byte>(i % 16)
+                    : Sample(static_cast<int>(i % 97), static_cast<int>(i / 97), 0);
   if (o.colourType == PNG_COLOR_TYPE_PALETTE && o.bitDepth == 4) {
     // Two pixels a byte.
     pixels.assign(static_cast<std::size_t>((o.width + 1) / 2) * o.height, 0x12);
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(o.height));
   const std::size_t stride = png_get_rowbytes(png, info);
-  for (int y = 0; y < o.height; ++y) rows[static_cast<std::size_t>(y)] = pixels.data() + y * stride;
+  for (int y = 0; y < o.height; ++y)
+    rows[static_cast<std::size_t>(y)] = pixels.data() + y * stride;
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -231,7 +247,8 @@ Bytes Resize(Bytes b, int width, int height, bool gif) {
 
 bool Write(const fs::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -243,7 +260,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  for (const char* sub : {"jpeg", "gif", "png"}) fs::create_directories(root / sub);
+  for (const char* sub : {"jpeg", "gif", "png"})
+    fs::create_directories(root / sub);
   bool ok = true;
   auto put = [&](const char* sub, const std::string& name, const Bytes& bytes) {
     ok = Write(root / sub / name, bytes) && ok;
@@ -256,9 +274,11 @@ int main(int argc, char** argv) {
   put("jpeg", "ok-grey-progressive.jpg", EncodeJpeg({.space = JCS_GRAYSCALE, .progressive = true}));
   put("jpeg", "ok-subsampled.jpg", EncodeJpeg({.width = 33, .height = 17, .subsample = true}));
   put("jpeg", "ok-arithmetic.jpg", EncodeJpeg({.arithmetic = true}));
-  put("jpeg", "ok-arithmetic-progressive.jpg", EncodeJpeg({.progressive = true, .arithmetic = true}));
+  put("jpeg", "ok-arithmetic-progressive.jpg",
+      EncodeJpeg({.progressive = true, .arithmetic = true}));
   put("jpeg", "ok-cmyk.jpg", EncodeJpeg({.space = JCS_CMYK}));
-  put("jpeg", "ok-restarts.jpg", EncodeJpeg({.width = 40, .height = 40, .restartRows = 1, .optimise = true}));
+  put("jpeg", "ok-restarts.jpg",
+      EncodeJpeg({.width = 40, .height = 40, .restartRows = 1, .optimise = true}));
   put("jpeg", "ok-1x1.jpg", EncodeJpeg({.width = 1, .height = 1}));
   put("jpeg", "ok-4096x1.jpg", EncodeJpeg({.width = 4096, .height = 1, .space = JCS_GRAYSCALE}));
   put("jpeg", "bad-truncated.jpg", Cut(baseline, baseline.size() / 2));
@@ -271,14 +291,19 @@ int main(int argc, char** argv) {
   put("gif", "ok-plain.gif", plain);
   put("gif", "ok-87a.gif", EncodeGif(16, 12, {GifFrame{}}, true));
   put("gif", "ok-interlaced.gif", EncodeGif(16, 12, {GifFrame{.interlaced = true}}));
-  put("gif", "ok-interlaced-3rows.gif", EncodeGif(16, 3, {GifFrame{.height = 3, .interlaced = true}}));
+  put("gif", "ok-interlaced-3rows.gif",
+      EncodeGif(16, 3, {GifFrame{.height = 3, .interlaced = true}}));
   put("gif", "ok-transparent.gif", EncodeGif(16, 12, {GifFrame{.transparent = 3}}));
-  put("gif", "ok-local-palette.gif", EncodeGif(16, 12, {GifFrame{.localPalette = true}}, false, true));
+  put("gif", "ok-local-palette.gif",
+      EncodeGif(16, 12, {GifFrame{.localPalette = true}}, false, true));
   put("gif", "ok-offset.gif", EncodeGif(30, 20, {GifFrame{.left = 9, .top = 5}}));
   put("gif", "ok-overhanging.gif", EncodeGif(12, 8, {GifFrame{.left = 4, .top = 2}}));
   put("gif", "ok-multi-frame.gif",
-      EncodeGif(16, 12, {GifFrame{.delay = 10}, GifFrame{.left = 2, .top = 2, .width = 8, .height = 6, .transparent = 0, .delay = 10}},
-                false, false, true));
+      EncodeGif(
+          16, 12,
+          {GifFrame{.delay = 10},
+           GifFrame{.left = 2, .top = 2, .width = 8, .height = 6, .transparent = 0, .delay = 10}},
+          false, false, true));
   put("gif", "bad-truncated.gif", Cut(plain, plain.size() - 8));
   put("gif", "bad-screen-only.gif", Cut(plain, 13 + 48));
   put("gif", "bad-huge.gif", Resize(plain, 20000, 20000, true));
@@ -289,10 +314,12 @@ int main(int argc, char** argv) {
   put("png", "ok-grey.png", EncodePng({.colourType = PNG_COLOR_TYPE_GRAY}));
   put("png", "ok-grey-alpha.png", EncodePng({.colourType = PNG_COLOR_TYPE_GRAY_ALPHA}));
   put("png", "ok-palette-trns.png", EncodePng({.colourType = PNG_COLOR_TYPE_PALETTE}));
-  put("png", "ok-palette-4bit.png", EncodePng({.width = 9, .colourType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 4}));
+  put("png", "ok-palette-4bit.png",
+      EncodePng({.width = 9, .colourType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 4}));
   put("png", "ok-rgb16-interlaced.png", EncodePng({.bitDepth = 16, .interlaced = true}));
   const Bytes png = EncodePng({});
   put("png", "bad-truncated.png", Cut(png, png.size() / 2));
-  if (!ok) std::cerr << "glumpo-fuzz-seeds: cannot write into " << root << "\n";
+  if (!ok)
+    std::cerr << "glumpo-fuzz-seeds: cannot write into " << root << "\n";
   return ok ? 0 : 1;
 }

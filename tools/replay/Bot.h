@@ -22,12 +22,12 @@ class Bot {
   using Times = std::array<std::array<double, model::kColumns>, model::kRows>;
   int Choose(const play::GamePlay& g);
   void GhostTimes(const play::GamePlay& g);
-  double Escape(const play::GamePlay& g, int fromR, int fromC, int behindR, int behindC,
-                double t0, double margin, double cap) const;
+  double Escape(const play::GamePlay& g, int fromR, int fromC, int behindR, int behindC, double t0,
+                double margin, double cap) const;
   headless::HeadlessPlatform& os_;
   int held_ = -1;
   int lastDots_ = -1;
-  int hungry_ = 0;  // calls since the last dot
+  int hungry_ = 0;     // calls since the last dot
   Times ghostTime_{};  // the earliest time a dangerous ghost can be on each tile
 };
 

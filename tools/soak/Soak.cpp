@@ -17,14 +17,18 @@ constexpr std::int32_t kTickMs = 200;
 constexpr std::int32_t kKeyGapMs = 100;
 constexpr std::array<int, 3> kSpeeds = {1, 2, 4};
 
-int SpeedIndex(int speed) { return speed == 1 ? 0 : speed == 2 ? 1 : 2; }
+int SpeedIndex(int speed) {
+  return speed == 1 ? 0 : speed == 2 ? 1 : 2;
+}
 
 // The power pill's fright value as MoveMuncher stores it; negative from level 21 on.
 std::int16_t FrightValue(int level, int speed) {
   return static_cast<std::int16_t>(model::RoundHalfEven((1000.0 - level * 50.0) / speed));
 }
 
-bool InField(int x, int y) { return x >= 0 && x <= 447 && y >= 0 && y <= 495; }
+bool InField(int x, int y) {
+  return x >= 0 && x <= 447 && y >= 0 && y <= 495;
+}
 
 int CountBoard(const model::GameModel& m, std::int16_t model::MazeCell::*board) {
   int count = 0;
@@ -63,9 +67,11 @@ void Soak::Run() {
   if (options_.expectEverySetting) {
     for (long long game = 0; game < 12; ++game) {
       const Plan plan = PlanFor(game);
-      if (summary_.perSetting[plan.players - 1][SpeedIndex(plan.speed)][plan.enhanced ? 1 : 0] == 0) {
+      if (summary_.perSetting[plan.players - 1][SpeedIndex(plan.speed)][plan.enhanced ? 1 : 0] ==
+          0) {
         Fail("no game with " + std::to_string(plan.players) + " players at speed " +
-             std::to_string(plan.speed) + (plan.enhanced ? " in the enhanced look" : " in the classic look"));
+             std::to_string(plan.speed) +
+             (plan.enhanced ? " in the enhanced look" : " in the classic look"));
       }
     }
   }
@@ -106,9 +112,9 @@ void Soak::BeginGame() {
   const model::GameSettings& s = g_.Settings;
   if (s.Speed != plan_.speed || (s.Enhanced != 0) != plan_.enhanced || s.Players != plan_.players) {
     std::ostringstream text;
-    text << "game " << summary_.gamesStarted << " started with players " << s.Players
-         << ", speed " << s.Speed << ", enhanced " << s.Enhanced << " instead of "
-         << plan_.players << ", " << plan_.speed << ", " << plan_.enhanced;
+    text << "game " << summary_.gamesStarted << " started with players " << s.Players << ", speed "
+         << s.Speed << ", enhanced " << s.Enhanced << " instead of " << plan_.players << ", "
+         << plan_.speed << ", " << plan_.enhanced;
     Fail(text.str());
     plan_ = {s.Players, s.Speed, s.Enhanced != 0};
   }
@@ -126,7 +132,8 @@ void Soak::BeginGame() {
 void Soak::ThinBoard() {
   // Maze distances from the muncher's start tile, row 23 between columns 13 and 14.
   std::array<std::array<int, model::kColumns>, model::kRows> distance;
-  for (auto& row : distance) row.fill(-1);
+  for (auto& row : distance)
+    row.fill(-1);
   std::vector<std::pair<int, int>> order{{23, 13}};
   distance[23][13] = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
@@ -146,24 +153,30 @@ void Soak::ThinBoard() {
   }
   std::vector<std::pair<int, int>> dots, pills;
   for (const auto& [r, c] : order) {
-    if (g_.Maze[r][c].Content == model::kDot) dots.emplace_back(r, c);
-    if (g_.Maze[r][c].Content == model::kPill) pills.emplace_back(r, c);
+    if (g_.Maze[r][c].Content == model::kDot)
+      dots.emplace_back(r, c);
+    if (g_.Maze[r][c].Content == model::kPill)
+      pills.emplace_back(r, c);
   }
   const std::size_t keep = static_cast<std::size_t>(options_.keep);
   std::vector<std::pair<int, int>> kept;
-  if (!pills.empty() && g_.Player.Level % 3 == 0) kept.push_back(pills.front());
+  if (!pills.empty() && g_.Player.Level % 3 == 0)
+    kept.push_back(pills.front());
   const std::size_t nearest = std::min(dots.size(), 2 * keep);
   std::shuffle(dots.begin(), dots.begin() + static_cast<std::ptrdiff_t>(nearest), random_);
-  for (std::size_t i = 0; i < nearest && kept.size() < keep; ++i) kept.push_back(dots[i]);
+  for (std::size_t i = 0; i < nearest && kept.size() < keep; ++i)
+    kept.push_back(dots[i]);
   for (int row = 0; row < model::kRows; ++row) {
     for (int column = 0; column < model::kColumns; ++column) {
       std::int16_t& content = g_.Maze[row][column].Content;
-      if (content != model::kDot && content != model::kPill) continue;
-      if (std::find(kept.begin(), kept.end(), std::pair{row, column}) != kept.end()) continue;
+      if (content != model::kDot && content != model::kPill)
+        continue;
+      if (std::find(kept.begin(), kept.end(), std::pair{row, column}) != kept.end())
+        continue;
       content = model::kEmpty;
       for (presentation::Surface* s : {&g_.WithDots(), &g_.Screen()}) {
-        presentation::Blit(*s, 16 * column, 16 * row, 16, 16, g_.Picture(), 16 * column,
-                           16 * row, presentation::Raster::kCopy);
+        presentation::Blit(*s, 16 * column, 16 * row, 16, 16, g_.Picture(), 16 * column, 16 * row,
+                           presentation::Raster::kCopy);
       }
     }
   }
@@ -190,10 +203,13 @@ void Soak::OnPass(const play::PassKeys&, play::PassEnd end) {
   ++summary_.frames;
   ++passesInGame_;
   const model::PlayerState& p = g_.Player;
-  if (p.Paused != 0) ++summary_.pausedFrames;
+  if (p.Paused != 0)
+    ++summary_.pausedFrames;
   CheckInvariants("pass");
-  if (end == play::PassEnd::kCaught) ++summary_.livesLost;
-  if (end == play::PassEnd::kCleared) ++summary_.levelsCleared;
+  if (end == play::PassEnd::kCaught)
+    ++summary_.livesLost;
+  if (end == play::PassEnd::kCleared)
+    ++summary_.levelsCleared;
   if (p.AteDot != 0 || end != play::PassEnd::kNone) {
     passesSinceProgress_ = 0;
   } else if (++passesSinceProgress_ == options_.stallPasses) {
@@ -213,8 +229,10 @@ void Soak::OnPass(const play::PassKeys&, play::PassEnd end) {
 // game) and a pause now and then.
 void Soak::Operate() {
   const std::int32_t now = os_.Now();
-  if (passesInGame_ % 7919 == 0) os_.Tap(now, k5);
-  if (passesInGame_ % 4999 == 0) os_.Tap(now, passesInGame_ % 2 == 0 ? kS : kE);
+  if (passesInGame_ % 7919 == 0)
+    os_.Tap(now, k5);
+  if (passesInGame_ % 4999 == 0)
+    os_.Tap(now, passesInGame_ % 2 == 0 ? kS : kE);
   if (passesInGame_ % 10007 == 0) {
     os_.Tap(now, kP);
     pausedUntilPass_ = static_cast<std::int32_t>(passesInGame_ + 37);
@@ -230,16 +248,25 @@ void Soak::CheckInvariants(const char* where) {
   const int player = s.CurrentPlayer & 1;
   std::ostringstream bad;
   const int onBoard = CountBoard(g_, &model::MazeCell::Content);
-  if (onBoard != p.DotsLeft) bad << " DotsLeft " << p.DotsLeft << " but " << onBoard << " on the board;";
-  if (!InField(p.X, p.Y)) bad << " muncher at (" << p.X << ", " << p.Y << ");";
-  if (p.Step < 0 || p.Step > 15) bad << " muncher Step " << p.Step << ";";
+  if (onBoard != p.DotsLeft)
+    bad << " DotsLeft " << p.DotsLeft << " but " << onBoard << " on the board;";
+  if (!InField(p.X, p.Y))
+    bad << " muncher at (" << p.X << ", " << p.Y << ");";
+  if (p.Step < 0 || p.Step > 15)
+    bad << " muncher Step " << p.Step << ";";
   // A life in play is counted in Lives, so it is at least 1 here.
-  if (p.Lives < 1) bad << " Lives " << p.Lives << ";";
-  if (p.Level < lastLevel_[player]) bad << " Level fell from " << lastLevel_[player] << " to " << p.Level << ";";
-  if (p.Score < lastScore_[player]) bad << " Score fell from " << lastScore_[player] << " to " << p.Score << ";";
-  if (s.HighScore < p.Score) bad << " HighScore " << s.HighScore << " below Score " << p.Score << ";";
-  if (s.Credits < 0 || s.Credits > 99) bad << " Credits " << s.Credits << ";";
-  if (s.InGame != model::kTrue) bad << " InGame " << s.InGame << " in play;";
+  if (p.Lives < 1)
+    bad << " Lives " << p.Lives << ";";
+  if (p.Level < lastLevel_[player])
+    bad << " Level fell from " << lastLevel_[player] << " to " << p.Level << ";";
+  if (p.Score < lastScore_[player])
+    bad << " Score fell from " << lastScore_[player] << " to " << p.Score << ";";
+  if (s.HighScore < p.Score)
+    bad << " HighScore " << s.HighScore << " below Score " << p.Score << ";";
+  if (s.Credits < 0 || s.Credits > 99)
+    bad << " Credits " << s.Credits << ";";
+  if (s.InGame != model::kTrue)
+    bad << " InGame " << s.InGame << " in play;";
   if (s.Speed != plan_.speed || (s.Enhanced != 0) != plan_.enhanced) {
     bad << " speed " << s.Speed << " / look " << s.Enhanced << " changed within a game;";
   }
@@ -247,14 +274,18 @@ void Soak::CheckInvariants(const char* where) {
   bool negative = false;
   for (int i = 1; i <= 4; ++i) {
     const model::GhostState& ghost = g_.Ghosts[i];
-    if (!InField(ghost.X, ghost.Y)) bad << " ghost " << i << " at (" << ghost.X << ", " << ghost.Y << ");";
-    if (ghost.Step < 0 || ghost.Step > 15) bad << " ghost " << i << " Step " << ghost.Step << ";";
+    if (!InField(ghost.X, ghost.Y))
+      bad << " ghost " << i << " at (" << ghost.X << ", " << ghost.Y << ");";
+    if (ghost.Step < 0 || ghost.Step > 15)
+      bad << " ghost " << i << " Step " << ghost.Step << ";";
     if (ghost.FrightTimer < frightFloor) {
-      bad << " ghost " << i << " FrightTimer " << ghost.FrightTimer << " below " << frightFloor << ";";
+      bad << " ghost " << i << " FrightTimer " << ghost.FrightTimer << " below " << frightFloor
+          << ";";
     }
     negative = negative || ghost.FrightTimer < 0;
   }
-  if (negative) ++summary_.negativeFrightPasses;
+  if (negative)
+    ++summary_.negativeFrightPasses;
   lastScore_[player] = std::max(lastScore_[player], p.Score);
   lastLevel_[player] = std::max(lastLevel_[player], p.Level);
   summary_.highestScore = std::max(summary_.highestScore, p.Score);
@@ -270,9 +301,11 @@ void Soak::CheckInvariants(const char* where) {
 // The waiting player's dots wait in OtherContent and must match that player's saved DotsLeft.
 void Soak::CheckWaitingBoard() {
   const model::GameSettings& s = g_.Settings;
-  if (s.Players != 2) return;
+  if (s.Players != 2)
+    return;
   const model::PlayerState& other = g_.SavedPlayers[1 - (s.CurrentPlayer & 1)];
-  if (other.Lives < 1 || other.FreshStart == model::kTrue) return;
+  if (other.Lives < 1 || other.FreshStart == model::kTrue)
+    return;
   const int waiting = CountBoard(g_, &model::MazeCell::OtherContent);
   if (waiting != other.DotsLeft) {
     Fail("play entry " + std::to_string(summary_.frames) + ": the waiting player's DotsLeft " +

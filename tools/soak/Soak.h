@@ -15,15 +15,15 @@
 namespace glumpo::soak {
 
 struct Options {
-  long long frames = 1'000'000;  // passes of the play loop in all
-  int keep = 3;                  // dots and pills kept on a thinned board
-  int thinFrom = 2;              // the first level whose board is thinned
-  int thinUntil = 32;            // the last one; from the next the bot plays full boards again
-  int expectLevel = 30;          // the run fails unless some game reaches this level
+  long long frames = 1'000'000;     // passes of the play loop in all
+  int keep = 3;                     // dots and pills kept on a thinned board
+  int thinFrom = 2;                 // the first level whose board is thinned
+  int thinUntil = 32;               // the last one; from the next the bot plays full boards again
+  int expectLevel = 30;             // the run fails unless some game reaches this level
   bool expectEverySetting = false;  // ... or unless all twelve settings were played
-  std::uint32_t seed = 1;        // the soak's own choices (which dots stay); never the game's
-  int stallPasses = 50'000;      // passes without a dot eaten or a life lost count as a stall
-  int maxFailures = 20;          // failures printed in full; all are counted
+  std::uint32_t seed = 1;           // the soak's own choices (which dots stay); never the game's
+  int stallPasses = 50'000;         // passes without a dot eaten or a life lost count as a stall
+  int maxFailures = 20;             // failures printed in full; all are counted
 };
 
 // One game's settings; the soak cycles through all twelve.

@@ -22,7 +22,8 @@ int Usage() {
 bool Number(const char* text, long long low, long long high, long long& out) {
   char* end = nullptr;
   const long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0' || v < low || v > high) return false;
+  if (end == text || *end != '\0' || v < low || v > high)
+    return false;
   out = v;
   return true;
 }
@@ -48,7 +49,8 @@ void Print(const soak::Summary& s, double seconds) {
   }
   std::cout << "wall time       " << seconds << " s\n"
             << "invariant failures " << s.failures << "\n";
-  for (const std::string& f : s.failureText) std::cout << "  FAIL " << f << "\n";
+  for (const std::string& f : s.failureText)
+    std::cout << "  FAIL " << f << "\n";
 }
 
 }  // namespace
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
     long long v = 0;
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     auto take = [&](long long low, long long high) {
-      if (value == nullptr || !Number(value, low, high, v)) return false;
+      if (value == nullptr || !Number(value, low, high, v))
+        return false;
       ++i;
       return true;
     };
