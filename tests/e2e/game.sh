@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# A whole game start in the real game in a private Xvfb: a coin and a start, the blinking
+# "READY!" over the maze, the muncher setting off to the left, a few turns, then Esc ending the
+# program cleanly within a second.
+# Usage: game.sh <path of glumpo>
+set -u
+glumpo=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-session.sh"
+require_tools Xvfb xdotool import convert od
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+shot() { import -window "$wid" "png:$1" 2>/dev/null; }
+
+# "x y r g b" for each pixel of the rectangle x0..x1, y0..y1 (inclusive) of a screenshot.
+pixels() {
+  local file=$1 x0=$2 y0=$3 x1=$4 y1=$5
+  convert "$file" -crop "$((x1 - x0 + 1))x$((y1 - y0 + 1))+$x0+$y0" +repage -depth 8 rgb:- |
+    od -An -v -tu1 -w3 |
+    awk -v x0="$x0" -v y0="$y0" -v w="$((x1 - x0 + 1))" \
+      '{ i = NR - 1; print x0 + i % w, y0 + int(i / w), $1, $2, $3 }'
+}
+
+count_exact() {  # file x0 y0 x1 y1 r g b
+  pixels "$1" "$2" "$3" "$4" "$5" |
+    awk -v r="$6" -v g="$7" -v b="$8" '$3 == r && $4 == g && $5 == b { n++ } END { print n + 0 }'
+}
+
+count_lit() {  # file x0 y0 x1 y1: pixels that are not black
+  pixels "$1" "$2" "$3" "$4" "$5" | awk '$3 + $4 + $5 > 30 { n++ } END { print n + 0 }'
+}
+
+# The mean column of the muncher's yellow in the rows it runs along at its start (420..452),
+# or "none". Its sprite is yellow; nothing else on those rows is.
+muncher_x() {
+  pixels "$1" 38 420 485 452 |
+    awk '$3 >= 200 && $4 >= 200 && $5 <= 80 { n++; sx += $1 }
+         END { if (n < 40) print "none"; else printf "%d\n", sx / n }'
+}
+
+keep_for_inspection() { cp "$1" "$PWD/game-failure-$(basename "$1")" 2>/dev/null; }
+
+# Play keys are polled, not taken from events: a key must still be down when the game looks.
+hold() {
+  xdotool keydown --window "$wid" "$1"
+  sleep "$2"
+  xdotool keyup --window "$wid" "$1"
+}
+
+start_xvfb
+"$glumpo" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr" &
+app_pid=$!
+
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glumpo$' 2>/dev/null | head -n 1)
+if [ -z "$wid" ]; then
+  echo "FAIL: no window named Glumpo within 10 s"
+  cat "$e2e_dir/stderr"
+  exit 1
+fi
+# The attract screen is up once its yellow title shows.
+attract="$e2e_dir/attract.png"
+for i in $(seq 50); do
+  shot "$attract"
+  [ "$(count_exact "$attract" 38 256 479 285 255 255 0)" -gt 20 ] && break
+  sleep 0.1
+done
+
+# The look decides how long "READY!" blinks before play: 12 ticks of 500 ms with the enhanced
+# artwork, 14 without.
+ready_ms=7000
+[ -s "$(dirname "$glumpo")/level1.jpg" ] && ready_ms=6000
+
+xdotool key --window "$wid" 5
+sleep 0.3
+xdotool key --window "$wid" 1
+started=$(date +%s%N)
+since_start_ms() { echo $((($(date +%s%N) - started) / 1000000)); }
+
+# "READY!" shows on the odd ticks (0.5 to 1.0 s after the start, 1.5 to 2.0 s, ...): pure yellow
+# in lblReady's rectangle, over the maze.
+ready="$e2e_dir/ready.png"
+seen=
+while [ "$(since_start_ms)" -lt 4000 ]; do
+  shot "$ready"
+  if [ "$(count_exact "$ready" 178 324 347 357 255 255 0)" -gt 100 ]; then
+    seen=1
+    break
+  fi
+  sleep 0.05
+done
+if [ -z "$seen" ]; then
+  fail "no yellow READY! in 178..347 x 324..357 within 4 s of the start"
+  keep_for_inspection "$ready"
+fi
+lit=$(count_lit "$ready" 38 60 485 554)
+[ "$lit" -gt 20000 ] || { fail "the maze is not showing: $lit lit pixels in the field"; keep_for_inspection "$ready"; }
+at_start=$(muncher_x "$ready")
+[ "$at_start" != none ] && [ "$at_start" -ge 246 ] && [ "$at_start" -le 278 ] ||
+  { fail "muncher not at its start place before play (mean x $at_start, start 262)"; keep_for_inspection "$ready"; }
+
+# Play begins when the blinking ends; with no key held the muncher sets off to the left.
+wait_ms=$((ready_ms + 300 - $(since_start_ms)))
+[ "$wait_ms" -gt 0 ] && sleep "$(awk -v t="$wait_ms" 'BEGIN { print t / 1000 }')"
+moved="$e2e_dir/moved.png"
+left=
+for i in $(seq 20); do
+  shot "$moved"
+  x=$(muncher_x "$moved")
+  if [ "$x" != none ] && [ "$x" -lt 240 ]; then
+    left=1
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$left" ] || { fail "muncher did not move left of its start (mean x $x, start 262)"; keep_for_inspection "$moved"; }
+
+# A few turns; the game keeps running through them.
+for key in Up Left Down Right; do
+  hold "$key" 0.2
+done
+kill -0 "$app_pid" 2>/dev/null || fail "the game ended during the turns"
+
+# Esc ends the program within a second, successfully.
+xdotool key --window "$wid" Escape 2>/dev/null
+for i in $(seq 10); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  fail "still running 1 s after Esc"
+else
+  wait "$app_pid"
+  status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after Esc"
+fi
+app_pid=
+[ -s "$e2e_dir/stderr" ] && fail "wrote to standard error: $(head -c 500 "$e2e_dir/stderr")"
+
+[ "$failures" -eq 0 ] && echo "game: all checks passed"
+[ "$failures" -eq 0 ]
