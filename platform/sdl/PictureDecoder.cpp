@@ -140,6 +140,13 @@ struct GifCloser {
   }
 };
 
+// LZW gives at most 4096 pixels for a 12-bit code, about 2731 pixels a byte: a picture (or
+// screen) larger than its file could hold is refused before its pixels are allocated.
+bool GifAreaPossible(long long width, long long height, std::size_t fileBytes) {
+  constexpr long long kPixelsPerByte = 2731;
+  return width * height <= static_cast<long long>(fileBytes) * kPixelsPerByte;
+}
+
 // Skips an extension block, noting the transparent colour of a graphics control block.
 bool ReadGifExtension(GifFileType* gif, int& transparent) {
   int code = 0;
@@ -157,10 +164,11 @@ bool ReadGifExtension(GifFileType* gif, int& transparent) {
 
 // The first image, drawn where its descriptor puts it on the logical screen (clipped to it)
 // over black; transparent pixels stay black.
-std::optional<Image> ReadGifImage(GifFileType* gif, int transparent) {
+std::optional<Image> ReadGifImage(GifFileType* gif, int transparent, std::size_t fileBytes) {
   if (DGifGetImageDesc(gif) != GIF_OK) return std::nullopt;
   const GifImageDesc& desc = gif->Image;
   if (!SideOk(desc.Width) || !SideOk(desc.Height) || desc.Left < 0 || desc.Top < 0) return std::nullopt;
+  if (!GifAreaPossible(desc.Width, desc.Height, fileBytes)) return std::nullopt;
   const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
   if (colours == nullptr || colours->Colors == nullptr || colours->ColorCount <= 0) return std::nullopt;
   std::array<std::uint32_t, 256> palette{};
@@ -202,6 +210,7 @@ std::optional<Image> DecodeGif(std::span<const std::uint8_t> bytes) {
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadGifBytes, &error));
   if (!gif) return std::nullopt;
   if (!SideOk(gif->SWidth) || !SideOk(gif->SHeight)) return std::nullopt;
+  if (!GifAreaPossible(gif->SWidth, gif->SHeight, bytes.size())) return std::nullopt;
   int transparent = NO_TRANSPARENT_COLOR;
   while (true) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -211,7 +220,7 @@ std::optional<Image> DecodeGif(std::span<const std::uint8_t> bytes) {
         if (!ReadGifExtension(gif.get(), transparent)) return std::nullopt;
         break;
       case IMAGE_DESC_RECORD_TYPE:
-        return ReadGifImage(gif.get(), transparent);
+        return ReadGifImage(gif.get(), transparent, bytes.size());
       default:
         return std::nullopt;  // the end, or something that is not a GIF record
     }

@@ -264,6 +264,8 @@ std::vector<BadCase> BadCases() {
       {"JpegDeclaringZeroWidth", "zero.jpg", [] { return JpegDeclaring(0, 16); }},
       {"GifScreenDeclaring65535Square", "huge.gif", [] { return GifScreenDeclaring(65535, 65535); }},
       {"GifScreenDeclaringZero", "zero.gif", [] { return GifScreenDeclaring(0, 0); }},
+      // Within the side limit, but more pixels than so few bytes could ever hold.
+      {"GifScreenLargerThanItsBytes", "tiny4096.gif", [] { return GifScreenDeclaring(4096, 4096); }},
       {"GifImageDeclaring65535Square", "hugeimage.gif", [] { return GifImageDeclaringHuge(); }},
       {"PngDeclaring5000Square", "big.png", [] { return PngDeclaring(5000, 5000); }},
       {"TextUnderAJpegName", "notes.jpg", [] { return Text("these are not the pixels you are looking for\n"); }},
