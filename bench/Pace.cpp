@@ -110,10 +110,8 @@ class PaceRun : public play::PlayObserver {
 
   void OnPlayEntered() override {
     ++lives_;
-    lastPassNs_ = WallNs();
-    lastPassCpu_ = CpuNs();
     Steer();
-    os_.BeginFrameWork();
+    Restart();
   }
 
   void OnPass(const play::PassKeys&, play::PassEnd end) override {
@@ -124,22 +122,33 @@ class PaceRun : public play::PlayObserver {
       cpu_.push_back(static_cast<double>(cpu - lastPassCpu_));
       work_.push_back(static_cast<double>(os_.LastSleepStartNs() - lastPassNs_));
       playedNs_ += now - lastPassNs_;
+      if (now - lastPassNs_ > 20000000) {
+        // A slow pass: where did its time go?
+        const bench::SleepRecord& sleep = os_.Sleeps().back();
+        slow_.push_back({now - lastPassNs_, os_.LastSleepStartNs() - lastPassNs_, sleep.ns,
+                         now - sleep.startNs - sleep.ns, game_.Player.Level, game_.Player.Score});
+      }
     }
     if (end != play::PassEnd::kNone) {
       lastPassNs_ = 0;
       return;
     }
-    lastPassNs_ = now;
-    lastPassCpu_ = cpu;
     if (playedNs_ >= playNs_ && !finished_) {
       Finish();
       return;
     }
     Steer();
-    os_.BeginFrameWork();
+    Restart();
   }
 
  private:
+  // The next pass is timed from here: the bot's own thinking is not the game's.
+  void Restart() {
+    lastPassNs_ = WallNs();
+    lastPassCpu_ = CpuNs();
+    os_.BeginFrameWork();
+  }
+
   void Steer() {
     bot_.Steer(game_);
     while (keys_.NextEvent()) {
@@ -193,6 +202,11 @@ class PaceRun : public play::PlayObserver {
   int games_ = 0;
   int lives_ = 0;
   std::vector<double> period_, cpu_, work_;
+  struct Slow {
+    std::int64_t ns, workNs, sleepNs, pumpNs;
+    int level, score;
+  };
+  std::vector<Slow> slow_;
   std::vector<double> floorBefore_, floorAfter_, field_, window_;
 };
 
@@ -225,6 +239,12 @@ void PaceRun::Report() const {
               "  dirty area of a frame", rects.median, pixels.median, rects.max, pixels.max);
   PrintUs("present of the field 448 x 495", Summarise(field_));
   PrintUs("present of the window 527 x 600", Summarise(window_));
+  std::printf("passes over 20 ms: %zu\n", slow_.size());
+  for (std::size_t i = 0; i < slow_.size() && i < 5; ++i) {
+    const Slow& s = slow_[i];
+    std::printf("  %.1f ms: work %.1f, sleep %.1f, pump %.1f (level %d, score %d)\n", s.ns / 1e6,
+                s.workNs / 1e6, s.sleepNs / 1e6, s.pumpNs / 1e6, s.level, s.score);
+  }
   std::printf("frame period / floor: median %.4f, mean %.4f (target <= 1.03)\n",
               period.median / floorStats.median, period.mean / floorStats.mean);
   std::printf("frame CPU share of a 10 ms frame: mean %.2f %% (target <= 1 %%)\n",
