@@ -31,8 +31,12 @@ count_exact() {  # file x0 y0 x1 y1 r g b
     awk -v r="$6" -v g="$7" -v b="$8" '$3 == r && $4 == g && $5 == b { n++ } END { print n + 0 }'
 }
 
-count_lit() {  # file x0 y0 x1 y1: pixels that are not black
-  pixels "$1" "$2" "$3" "$4" "$5" | awk '$3 + $4 + $5 > 30 { n++ } END { print n + 0 }'
+# Pixels of the maze picture: neither black nor the field's own navy, which is all that shows
+# (with the dots and sprites) when no picture could be loaded.
+count_lit() {  # file x0 y0 x1 y1
+  pixels "$1" "$2" "$3" "$4" "$5" |
+    awk '$3 + $4 + $5 > 30 && !($3 < 16 && $4 < 16 && $5 > 112 && $5 < 144) { n++ }
+         END { print n + 0 }'
 }
 
 # The mean column of the muncher's yellow in the rows it runs along at its start (420..452),
@@ -98,7 +102,7 @@ if [ -z "$seen" ]; then
   keep_for_inspection "$ready"
 fi
 lit=$(count_lit "$ready" 38 60 485 554)
-[ "$lit" -gt 20000 ] || { fail "the maze is not showing: $lit lit pixels in the field"; keep_for_inspection "$ready"; }
+[ "$lit" -gt 50000 ] || { fail "the maze is not showing: $lit pixels of a maze picture in the field"; keep_for_inspection "$ready"; }
 at_start=$(muncher_x "$ready")
 [ "$at_start" != none ] && [ "$at_start" -ge 246 ] && [ "$at_start" -le 278 ] ||
   { fail "muncher not at its start place before play (mean x $at_start, start 262)"; keep_for_inspection "$ready"; }
