@@ -48,16 +48,22 @@ int main() {
   auto quit = Symbol<void (*)()>(sdl, "SDL_Quit");
 
   // The same choices as the game's backend: X11, and the window surface sent as it is.
-  if (std::getenv("WAYLAND_DISPLAY") == nullptr) setHint("SDL_VIDEODRIVER", "x11");
+  if (std::getenv("WAYLAND_DISPLAY") == nullptr)
+    setHint("SDL_VIDEODRIVER", "x11");
   setHint("SDL_FRAMEBUFFER_ACCELERATION", "0");
-  if (init(kInitVideo) != 0) return 1;
-  SdlWindow* window = create("bare", kCentred, kCentred, 527, 600, kWindowHidden | kWindowBorderless);
-  if (window == nullptr) return 1;
+  if (init(kInitVideo) != 0)
+    return 1;
+  SdlWindow* window =
+      create("bare", kCentred, kCentred, 527, 600, kWindowHidden | kWindowBorderless);
+  if (window == nullptr)
+    return 1;
   show(window);
   SdlSurface* surface = surfaceOf(window);
-  if (surface == nullptr) return 1;
+  if (surface == nullptr)
+    return 1;
   fill(surface, nullptr, 0);
-  if (update(window) != 0) return 1;
+  if (update(window) != 0)
+    return 1;
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   std::printf("first-present %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);

@@ -28,8 +28,10 @@ class PlayUntil : public play::PlayObserver {
   PlayUntil(frontend::Game& g, replay::Bot& bot, long passes) : g_(g), bot_(bot), left_(passes) {}
   void OnPlayEntered() override { bot_.Steer(g_); }
   void OnPass(const play::PassKeys&, play::PassEnd end) override {
-    if (end != play::PassEnd::kNone) return;
-    if (--left_ <= 0) throw Reached{};
+    if (end != play::PassEnd::kNone)
+      return;
+    if (--left_ <= 0)
+      throw Reached{};
     bot_.Steer(g_);
   }
 
@@ -45,15 +47,16 @@ enum class PassEnd { kFrame, kPaused, kCaught, kCleared };
 // step group i, so a caller can time the groups.
 constexpr int kStepGroups = 8;
 constexpr std::array<const char*, kStepGroups> kStepNames = {
-    "MoveMuncher", "MoveGhosts", "CheckContacts", "EraseSprites",
-    "BonusRemoval", "DotAndBonus", "DrawSprites", "Refresh"};
+    "MoveMuncher",  "MoveGhosts",  "CheckContacts", "EraseSprites",
+    "BonusRemoval", "DotAndBonus", "DrawSprites",   "Refresh"};
 
 template <typename Mark>
 PassEnd RunPass(frontend::Game& g, std::int32_t& skipCounter, Mark mark) {
   model::PlayerState& p = g.Player;
   play::MoveMuncher(g);
   mark(0);
-  if (p.Paused != 0) return PassEnd::kPaused;
+  if (p.Paused != 0)
+    return PassEnd::kPaused;
   play::MoveGhosts(g, false);
   if (p.Level >= 8 && --skipCounter < 1) {
     skipCounter = 16 - p.Level / 2;
@@ -66,9 +69,12 @@ PassEnd RunPass(frontend::Game& g, std::int32_t& skipCounter, Mark mark) {
   mark(3);
   play::BonusRemovalStep(g);
   mark(4);
-  if (p.Died != 0) return PassEnd::kCaught;
-  if (p.DotsLeft < 1) return PassEnd::kCleared;
-  if (p.AteDot != 0) presentation::RestoreEatenDot(g);
+  if (p.Died != 0)
+    return PassEnd::kCaught;
+  if (p.DotsLeft < 1)
+    return PassEnd::kCleared;
+  if (p.AteDot != 0)
+    presentation::RestoreEatenDot(g);
   play::BonusAppearanceStep(g);
   mark(5);
   presentation::DrawSprites(g);
@@ -82,7 +88,8 @@ PassEnd RunPass(frontend::Game& g, std::int32_t& skipCounter, Mark mark) {
 class MidLevel {
  public:
   MidLevel(int speedPresses, long passes) : os_(GLUMPO_ASSET_DIR), game_(os_), bot_(os_) {
-    for (int i = 0; i < speedPresses; ++i) os_.Tap(100 + 200 * i, kS);
+    for (int i = 0; i < speedPresses; ++i)
+      os_.Tap(100 + 200 * i, kS);
     os_.Tap(1000, k5);
     os_.Tap(1200, k1);
     PlayUntil until(game_, bot_, passes);
@@ -106,7 +113,8 @@ class MidLevel {
   void Continue(PassEnd end) {
     model::PlayerState& p = game_.Player;
     p.Died = model::kFalse;
-    if (end == PassEnd::kCleared) presentation::BuildMaze(game_);
+    if (end == PassEnd::kCleared)
+      presentation::BuildMaze(game_);
     presentation::ResetActors(game_);
     p.Direction = model::kLeft;
     skipCounter_ = 0;
@@ -157,11 +165,17 @@ void BM_FramePass(benchmark::State& state) {
     }
     game.Steer();
   }
-  state.counters["frame_share_pct"] = 100.0 * totalNs / kFrameNs / static_cast<double>(state.iterations());
+  state.counters["frame_share_pct"] =
+      100.0 * totalNs / kFrameNs / static_cast<double>(state.iterations());
   state.counters["restarts"] = static_cast<double>(restarts);
 }
 // Argument: presses of S before the game (0 normal, 1 turbo, 2 insane speed).
-BENCHMARK(BM_FramePass)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_FramePass)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
 
 // The same frames with each step group timed: where a frame's work goes (mean ns per frame).
@@ -185,7 +199,8 @@ void BM_FramePassSteps(benchmark::State& state) {
       });
       if (end == PassEnd::kFrame) {
         state.SetIterationTime(std::chrono::duration<double>(last - start).count());
-        for (int i = 0; i < kStepGroups; ++i) stepNs[i] += pending[i];
+        for (int i = 0; i < kStepGroups; ++i)
+          stepNs[i] += pending[i];
         break;
       }
       game.Continue(end);

@@ -37,9 +37,12 @@ struct Stats {
 
 Stats Summarise(std::vector<double> v) {
   Stats s;
-  if (v.empty()) return s;
+  if (v.empty())
+    return s;
   std::sort(v.begin(), v.end());
-  auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))]; };
+  auto at = [&](double q) {
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
+  };
   s.count = v.size();
   s.median = at(0.5);
   s.p95 = at(0.95);
@@ -47,7 +50,8 @@ Stats Summarise(std::vector<double> v) {
   s.min = v.front();
   s.max = v.back();
   double sum = 0;
-  for (double x : v) sum += x;
+  for (double x : v)
+    sum += x;
   s.mean = sum / static_cast<double>(v.size());
   return s;
 }
@@ -60,7 +64,8 @@ void PrintUs(const char* name, const Stats& s) {
 
 std::unique_ptr<bench::TimedPlatform> OpenPlatform() {
   std::unique_ptr<platform::Platform> real = sdl::CreateSdlPlatform();
-  if (!real) return nullptr;
+  if (!real)
+    return nullptr;
   return std::make_unique<bench::TimedPlatform>(std::move(real));
 }
 
@@ -91,7 +96,10 @@ std::vector<double> TimePresents(platform::Platform& p, const platform::Image& f
 class PaceRun : public play::PlayObserver {
  public:
   PaceRun(bench::TimedPlatform& os, double playSeconds)
-      : os_(os), keys_(os.ProgramFolder()), game_(os), bot_(keys_),
+      : os_(os),
+        keys_(os.ProgramFolder()),
+        game_(os),
+        bot_(keys_),
         playNs_(static_cast<std::int64_t>(playSeconds * 1e9)) {
     game_.Observer = this;
     os_.arrowDown = [this](int key) { return keys_.PollKey(key).downNow; };
@@ -157,7 +165,8 @@ class PaceRun : public play::PlayObserver {
 
   // Acts between games: the floor of the sleep first, then a coin and a start.
   void Idle() {
-    if (!attractUp_ || finished_ || game_.Settings.InGame != 0) return;
+    if (!attractUp_ || finished_ || game_.Settings.InGame != 0)
+      return;
     const std::int32_t now = os_.NowMs();
     if (floorBefore_.empty()) {
       floorBefore_ = TimeSleeps(os_.Real(), 300);
@@ -215,9 +224,11 @@ void PaceRun::Report() const {
   floor.insert(floor.end(), floorAfter_.begin(), floorAfter_.end());
   std::vector<double> gameSleeps, framePresents, frameRects, framePixels;
   for (const bench::SleepRecord& s : os_.Sleeps())
-    if (s.requestedMs == 10) gameSleeps.push_back(static_cast<double>(s.ns));
+    if (s.requestedMs == 10)
+      gameSleeps.push_back(static_cast<double>(s.ns));
   for (const bench::PresentRecord& p : os_.Presents()) {
-    if (!p.inFrame) continue;
+    if (!p.inFrame)
+      continue;
     framePresents.push_back(static_cast<double>(p.ns));
     frameRects.push_back(p.rects);
     framePixels.push_back(static_cast<double>(p.pixels));
@@ -253,7 +264,8 @@ void PaceRun::Report() const {
 
 int Play(double seconds) {
   std::unique_ptr<bench::TimedPlatform> os = OpenPlatform();
-  if (!os) return 1;
+  if (!os)
+    return 1;
   PaceRun run(*os, seconds);
   run.Run();
   run.Report();
@@ -266,7 +278,8 @@ int Play(double seconds) {
 // attract screen) had been sent, as monotonic nanoseconds.
 int StartupChild(const std::string& kind) {
   std::unique_ptr<bench::TimedPlatform> os = OpenPlatform();
-  if (!os) return 1;
+  if (!os)
+    return 1;
   if (kind == "backend") {
     os->ShowWindow();
     platform::Image black{527, 600, std::vector<std::uint32_t>(527 * 600, 0)};
@@ -296,7 +309,8 @@ int StartupChild(const std::string& kind) {
 // Runs a program and reads "name ns" lines from it; the values become milliseconds after start.
 std::map<std::string, double> TimeChild(const std::vector<std::string>& argv) {
   int out[2];
-  if (pipe(out) != 0) return {};
+  if (pipe(out) != 0)
+    return {};
   const std::int64_t start = WallNs();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -304,7 +318,8 @@ std::map<std::string, double> TimeChild(const std::vector<std::string>& argv) {
     close(out[0]);
     close(out[1]);
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());
     _exit(127);
@@ -312,7 +327,8 @@ std::map<std::string, double> TimeChild(const std::vector<std::string>& argv) {
   close(out[1]);
   std::string text;
   char buffer[256];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, n);
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -322,7 +338,8 @@ std::map<std::string, double> TimeChild(const std::vector<std::string>& argv) {
   for (const char* p = text.c_str(); std::sscanf(p, "%63s %lld", name, &ns) == 2;) {
     result[name] = static_cast<double>(ns - start) / 1e6;
     p = std::strchr(p, '\n');
-    if (p == nullptr) break;
+    if (p == nullptr)
+      break;
     ++p;
   }
   return result;
@@ -339,7 +356,8 @@ int Startup(int runs) {
              {"backend window", {self.string(), "--child", "backend"}},
              {"game", {self.string(), "--child", "game"}}}) {
       std::map<std::string, double> r = TimeChild(argv);
-      for (const auto& [what, value] : r) ms[name + ", " + what].push_back(value);
+      for (const auto& [what, value] : r)
+        ms[name + ", " + what].push_back(value);
     }
   }
   std::printf("start-up, ms from fork to the present having been sent (%d runs each):\n", runs);
@@ -359,12 +377,17 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  if (argc < 2)
+    return Usage();
   const std::string mode = argv[1];
   double value = 0;
-  if (argc == 4) value = std::atof(argv[3]);
-  if (mode == "--child" && argc == 3) return StartupChild(argv[2]);
-  if (mode == "play") return Play(value > 0 ? value : 20.0);
-  if (mode == "startup") return Startup(value > 0 ? static_cast<int>(value) : 7);
+  if (argc == 4)
+    value = std::atof(argv[3]);
+  if (mode == "--child" && argc == 3)
+    return StartupChild(argv[2]);
+  if (mode == "play")
+    return Play(value > 0 ? value : 20.0);
+  if (mode == "startup")
+    return Startup(value > 0 ? static_cast<int>(value) : 7);
   return Usage();
 }

@@ -20,8 +20,12 @@ bool IsArrow(int keyCode) {
 
 }  // namespace
 
-std::int64_t WallNs() { return Read(CLOCK_MONOTONIC); }
-std::int64_t CpuNs() { return Read(CLOCK_PROCESS_CPUTIME_ID); }
+std::int64_t WallNs() {
+  return Read(CLOCK_MONOTONIC);
+}
+std::int64_t CpuNs() {
+  return Read(CLOCK_PROCESS_CPUTIME_ID);
+}
 
 TimedPlatform::TimedPlatform(std::unique_ptr<platform::Platform> real) : real_(std::move(real)) {}
 
@@ -72,22 +76,25 @@ std::optional<platform::InputEvent> TimedPlatform::NextEvent() {
 void TimedPlatform::WaitForEvent(std::int32_t deadlineMs) {
   if (firstWaitNs_ == 0) {
     firstWaitNs_ = WallNs();
-    if (onFirstWait) onFirstWait();
+    if (onFirstWait)
+      onFirstWait();
   }
   Idle();
-  if (!injected_.empty()) return;
+  if (!injected_.empty())
+    return;
   // A driver's action due earlier than the game's own deadline shortens the wait.
-  if (wakeAtMs != 0 && wakeAtMs - deadlineMs < 0) deadlineMs = wakeAtMs;
+  if (wakeAtMs != 0 && wakeAtMs - deadlineMs < 0)
+    deadlineMs = wakeAtMs;
   real_->WaitForEvent(deadlineMs);
 }
 
 void TimedPlatform::Present(const platform::Image& frame, std::span<const platform::Rect> dirty) {
   std::int64_t pixels = 0;
-  for (const platform::Rect& r : dirty) pixels += static_cast<std::int64_t>(r.w) * r.h;
+  for (const platform::Rect& r : dirty)
+    pixels += static_cast<std::int64_t>(r.w) * r.h;
   const std::int64_t start = WallNs();
   real_->Present(frame, dirty);
-  presents_.push_back(
-      {start, WallNs() - start, static_cast<int>(dirty.size()), pixels, inFrame_});
+  presents_.push_back({start, WallNs() - start, static_cast<int>(dirty.size()), pixels, inFrame_});
 }
 
 }  // namespace glumpo::bench

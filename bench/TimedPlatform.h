@@ -82,7 +82,8 @@ class TimedPlatform final : public platform::Platform {
 
  private:
   void Idle() {
-    if (onIdle) onIdle();
+    if (onIdle)
+      onIdle();
   }
 
   std::unique_ptr<platform::Platform> real_;
