@@ -258,7 +258,7 @@ void PaceRun::Report() const {
   }
   std::printf("frame period / floor: median %.4f, mean %.4f (target <= 1.03)\n",
               period.median / floorStats.median, period.mean / floorStats.mean);
-  std::printf("frame CPU share of a 10 ms frame: mean %.2f %% (target <= 1 %%)\n",
+  std::printf("frame CPU share of a 10 ms frame: mean %.2f %% (X round trip included)\n",
               Summarise(cpu_).mean / 1e7 * 100.0);
 }
 
