@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -93,6 +94,17 @@ std::vector<double> TimePresents(platform::Platform& p, const platform::Image& f
   return ns;
 }
 
+// VmHWM of this process, as /proc gives it.
+std::string PeakResident() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) {
+      return line.substr(line.find_first_not_of(" \t", 6));
+    }
+  }
+  return "unknown";
+}
+
 class PaceRun : public play::PlayObserver {
  public:
   PaceRun(bench::TimedPlatform& os, double playSeconds)
@@ -130,6 +142,7 @@ class PaceRun : public play::PlayObserver {
       cpu_.push_back(static_cast<double>(cpu - lastPassCpu_));
       work_.push_back(static_cast<double>(os_.LastSleepStartNs() - lastPassNs_));
       playedNs_ += now - lastPassNs_;
+      highestLevel_ = std::max<int>(highestLevel_, game_.Player.Level);
       if (now - lastPassNs_ > 20000000) {
         // A slow pass: where did its time go?
         const bench::SleepRecord& sleep = os_.Sleeps().back();
@@ -209,6 +222,7 @@ class PaceRun : public play::PlayObserver {
   bool attractUp_ = false;
   bool finished_ = false;
   int games_ = 0;
+  int highestLevel_ = 0;
   int lives_ = 0;
   std::vector<double> period_, cpu_, work_;
   struct Slow {
@@ -235,7 +249,9 @@ void PaceRun::Report() const {
   }
   const Stats period = Summarise(period_);
   const Stats floorStats = Summarise(floor);
-  std::printf("games %d, lives played %d, frames timed %zu\n", games_, lives_, period.count);
+  std::printf("games %d, lives played %d, highest level %d, frames timed %zu\n", games_, lives_,
+              highestLevel_, period.count);
+  std::printf("peak resident memory of the harness: %s\n", PeakResident().c_str());
   PrintUs("frame period (pass to pass)", period);
   PrintUs("SleepMs(10) alone, same run", floorStats);
   PrintUs("  of which before play", Summarise(floorBefore_));
