@@ -10,30 +10,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb-session.sh"
 require_tools Xvfb xdotool import convert od
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-shot() { import -window "$wid" "png:$1" 2>/dev/null; }
-
-# Pixels of the rectangle x0..x1, y0..y1 (inclusive) of a screenshot, one "r g b" line each.
-pixels() {
-  local file=$1 x0=$2 y0=$3 x1=$4 y1=$5
-  convert "$file" -crop "$((x1 - x0 + 1))x$((y1 - y0 + 1))+$x0+$y0" +repage -depth 8 rgb:- |
-    od -An -v -tu1 -w3
-}
-
-count_exact() {  # file x0 y0 x1 y1 r g b
-  pixels "$1" "$2" "$3" "$4" "$5" | awk -v r="$6" -v g="$7" -v b="$8" \
-    '$1 == r && $2 == g && $3 == b { n++ } END { print n + 0 }'
-}
+failure_prefix=attract
+. "$here/window-checks.sh"
 
 count_near() {  # file x0 y0 x1 y1 r g b tolerance
   pixels "$1" "$2" "$3" "$4" "$5" | awk -v r="$6" -v g="$7" -v b="$8" -v t="$9" '
     function d(a, b) { return a > b ? a - b : b - a }
-    d($1, r) <= t && d($2, g) <= t && d($3, b) <= t { n++ } END { print n + 0 }'
+    d($3, r) <= t && d($4, g) <= t && d($5, b) <= t { n++ } END { print n + 0 }'
 }
 
 area_hash() { pixels "$1" "$2" "$3" "$4" "$5" | md5sum | cut -d' ' -f1; }
@@ -50,18 +33,9 @@ wait_for_change() {
   return 1
 }
 
-keep_for_inspection() { cp "$1" "$PWD/attract-failure-$(basename "$1")" 2>/dev/null; }
 
 start_xvfb
-"$glumpo" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr" &
-app_pid=$!
-
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glumpo$' 2>/dev/null | head -n 1)
-if [ -z "$wid" ]; then
-  echo "FAIL: no window named Glumpo within 10 s"
-  cat "$e2e_dir/stderr"
-  exit 1
-fi
+start_game
 
 geometry=$(xdotool getwindowgeometry --shell "$wid")
 case "$geometry" in *WIDTH=527*HEIGHT=600*) ;; *) fail "window is not 527 x 600: $geometry" ;; esac
@@ -107,22 +81,12 @@ xdotool key --window "$wid" s
 wait_for_change "$speed" "$speed_before" 38 524 479 545 ||
   { fail "speed line did not change after S"; keep_for_inspection "$speed"; }
 
-# Esc ends the program within a second, successfully.
-# The window may be gone before xdotool sends the release, which it reports; that is fine.
-xdotool key --window "$wid" Escape 2>/dev/null
-for i in $(seq 10); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "still running 1 s after Esc"
-else
-  wait "$app_pid"
-  status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status after Esc"
-fi
-app_pid=
-[ -s "$e2e_dir/stderr" ] && fail "wrote to standard error: $(head -c 500 "$e2e_dir/stderr")"
+expect_clean_exit_after_esc
+
+# The desktop's way to end a program: SIGTERM ends it as cleanly as Esc.
+start_game
+kill -TERM "$app_pid"
+expect_exit_within_a_second SIGTERM
 
 [ "$failures" -eq 0 ] && echo "attract screen: all checks passed"
 [ "$failures" -eq 0 ]

@@ -9,27 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb-session.sh"
 require_tools Xvfb xdotool import convert od
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-shot() { import -window "$wid" "png:$1" 2>/dev/null; }
-
-# "x y r g b" for each pixel of the rectangle x0..x1, y0..y1 (inclusive) of a screenshot.
-pixels() {
-  local file=$1 x0=$2 y0=$3 x1=$4 y1=$5
-  convert "$file" -crop "$((x1 - x0 + 1))x$((y1 - y0 + 1))+$x0+$y0" +repage -depth 8 rgb:- |
-    od -An -v -tu1 -w3 |
-    awk -v x0="$x0" -v y0="$y0" -v w="$((x1 - x0 + 1))" \
-      '{ i = NR - 1; print x0 + i % w, y0 + int(i / w), $1, $2, $3 }'
-}
-
-count_exact() {  # file x0 y0 x1 y1 r g b
-  pixels "$1" "$2" "$3" "$4" "$5" |
-    awk -v r="$6" -v g="$7" -v b="$8" '$3 == r && $4 == g && $5 == b { n++ } END { print n + 0 }'
-}
+failure_prefix=game
+. "$here/window-checks.sh"
 
 # Pixels of the maze picture: neither black nor the field's own navy, which is all that shows
 # (with the dots and sprites) when no picture could be loaded.
@@ -47,7 +28,6 @@ muncher_x() {
          END { if (n < 40) print "none"; else printf "%d\n", sx / n }'
 }
 
-keep_for_inspection() { cp "$1" "$PWD/game-failure-$(basename "$1")" 2>/dev/null; }
 
 # Play keys are polled, not taken from events: a key must still be down when the game looks.
 hold() {
@@ -57,15 +37,7 @@ hold() {
 }
 
 start_xvfb
-"$glumpo" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr" &
-app_pid=$!
-
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glumpo$' 2>/dev/null | head -n 1)
-if [ -z "$wid" ]; then
-  echo "FAIL: no window named Glumpo within 10 s"
-  cat "$e2e_dir/stderr"
-  exit 1
-fi
+start_game
 # The attract screen is up once its yellow title shows.
 attract="$e2e_dir/attract.png"
 for i in $(seq 50); do
@@ -129,21 +101,7 @@ for key in Up Left Down Right; do
 done
 kill -0 "$app_pid" 2>/dev/null || fail "the game ended during the turns"
 
-# Esc ends the program within a second, successfully.
-xdotool key --window "$wid" Escape 2>/dev/null
-for i in $(seq 10); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "still running 1 s after Esc"
-else
-  wait "$app_pid"
-  status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status after Esc"
-fi
-app_pid=
-[ -s "$e2e_dir/stderr" ] && fail "wrote to standard error: $(head -c 500 "$e2e_dir/stderr")"
+expect_clean_exit_after_esc
 
 [ "$failures" -eq 0 ] && echo "game: all checks passed"
 [ "$failures" -eq 0 ]

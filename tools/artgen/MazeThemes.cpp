@@ -139,8 +139,8 @@ Colour Ice(const Sample& s) {
   wall = wall + Hex(0x284060) * (0.25 * sheen * SmoothStep(3.0, 5.0, s.depth));
   const double crack = 1.0 - std::abs(2.0 * Fractal(s.x / 14.0, s.y / 14.0, 52, 3) - 1.0);
   wall = Over(wall, Hex(0xD8F0FF), 0.7 * SmoothStep(0.93, 0.985, crack) * SmoothStep(1.5, 3.0, s.depth));
-  const double spec = std::max(0.0, Bevel(s, 3.0));
-  wall = wall + Hex(0xFFFFFF) * (0.6 * std::pow(spec, 3.0));
+  const double shine = std::max(0.0, Bevel(s, 3.0));
+  wall = wall + Hex(0xFFFFFF) * (0.6 * std::pow(shine, 3.0));
   wall = wall * (1.0 + 0.35 * std::min(0.0, Bevel(s, 3.0)));
   return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xF0FAFF), 0.4);
 }
