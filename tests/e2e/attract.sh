@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real game in a private Xvfb: its window and icon, the attract screen's pixels, a coin, the
-# speed key, then Esc and SIGTERM, each ending it cleanly.
+# speed key, the credits line's tool tip, then Esc and SIGTERM, each ending it cleanly.
 # Usage: attract.sh <path of glumpo> [docs/attract.png]
 # With GLUMPO_UPDATE_DOCS=1 the first screenshot is saved as the given picture.
 set -u
@@ -80,6 +80,24 @@ speed_before=$(area_hash "$coin" 38 524 479 545)
 xdotool key --window "$wid" s
 wait_for_change "$speed" "$speed_before" 38 524 479 545 ||
   { fail "speed line did not change after S"; keep_for_inspection "$speed"; }
+
+# The pointer resting on the credits line brings up its tool tip, a pale yellow note.
+tip="$e2e_dir/tip.png"
+xdotool mousemove --window "$wid" 200 300
+sleep 0.1
+xdotool mousemove --window "$wid" 205 302
+for i in $(seq 20); do
+  sleep 0.1
+  shot "$tip"
+  [ "$(count_exact "$tip" 0 300 526 360 255 255 225)" -gt 100 ] && break
+done
+[ "$(count_exact "$tip" 0 300 526 360 255 255 225)" -gt 100 ] ||
+  { fail "no tool tip under the resting pointer"; keep_for_inspection "$tip"; }
+xdotool mousemove --window "$wid" 20 200
+sleep 0.3
+shot "$tip"
+[ "$(count_exact "$tip" 0 300 526 360 255 255 225)" -eq 0 ] ||
+  { fail "tool tip still shown after the pointer left"; keep_for_inspection "$tip"; }
 
 expect_clean_exit_after_esc
 
