@@ -5,6 +5,8 @@ file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/model/*.cpp ${ROOT}/model/*.h ${ROOT}/platform/*.cpp ${ROOT}/platform/*.h
   ${ROOT}/tests/*.cpp ${ROOT}/tests/*.h ${ROOT}/bench/*.cpp)
 set(failures "")
+# The start-up benchmark's baseline is a bare SDL window and so includes SDL itself.
+list(REMOVE_ITEM sources bench/BareWindow.cpp)
 foreach(f IN LISTS sources)
   file(STRINGS ${ROOT}/${f} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
