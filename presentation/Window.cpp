@@ -284,7 +284,6 @@ void Window::PresentPending() {
   dirty_.clear();
 }
 
-void Window::ComposeAll() { Compose({0, 0, kWindowWidth, kWindowHeight}); }
 
 void Window::Compose(const Rect& r) {
   for (int y = r.y; y < r.y + r.h; ++y) {

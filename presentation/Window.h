@@ -82,8 +82,6 @@ class Window {
   void Invalidate(const PictureBox& box);
 
   const platform::Image& Frame() const { return frame_; }
-  // Composes everything now, without presenting (for screenshots).
-  void ComposeAll();
   // A window-coordinate point inside a label's rectangle.
   static bool Contains(const platform::Rect& r, int x, int y);
 
