@@ -242,22 +242,7 @@ void Window::DrawToolTip(const Rect& clip) {
           border ? 0u : Rgb(255, 255, 225);
     }
   }
-  const platform::TextImage& t = *tip.image;
-  if (t.coverage.size() != static_cast<std::size_t>(t.width) * t.height) {
-    return;
-  }
-  const Rect text = Intersect(area, {box.x + 4, box.y + 2, t.width, t.height});
-  for (int y = text.y; y < text.y + text.h; ++y) {
-    for (int x = text.x; x < text.x + text.w; ++x) {
-      const unsigned a = t.coverage[static_cast<std::size_t>(y - box.y - 2) * t.width + (x - box.x - 4)];
-      std::uint32_t& px = frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x];
-      std::uint32_t out = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        out |= (((px >> shift) & 0xFF) * (255 - a) / 255) << shift;  // black text
-      }
-      px = out;
-    }
-  }
+  DrawText(*tip.image, box.x + 4, box.y + 2, area, 0);
 }
 
 void Window::Refresh(const Label& label) {
@@ -347,27 +332,31 @@ void Window::DrawLabel(Label& label, const Rect& clip) {
     label.text = platform_.RenderText(label.face, label.pixelSize, label.caption);
   }
   const platform::TextImage& t = *label.text;
-  if (t.coverage.size() != static_cast<std::size_t>(t.width) * t.height) {
-    return;  // no font: the label shows only its background
-  }
   int left = rect.x;
   if (label.align == Align::kCentre) {
     left = rect.x + (rect.w - t.width) / 2;
   } else if (label.align == Align::kRight) {
     left = rect.x + rect.w - t.width;
   }
-  const Rect textRect = Intersect(area, {left, rect.y, t.width, t.height});
-  const std::uint32_t c = label.colour;
-  for (int y = textRect.y; y < textRect.y + textRect.h; ++y) {
-    for (int x = textRect.x; x < textRect.x + textRect.w; ++x) {
-      const unsigned a = t.coverage[static_cast<std::size_t>(y - rect.y) * t.width + (x - left)];
+  DrawText(t, left, rect.y, area, label.colour);
+}
+
+void Window::DrawText(const platform::TextImage& t, int left, int top, const Rect& clip,
+                      std::uint32_t colour) {
+  if (t.coverage.size() != static_cast<std::size_t>(t.width) * t.height) {
+    return;  // no font: only the background shows
+  }
+  const Rect area = Intersect(clip, {left, top, t.width, t.height});
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const unsigned a = t.coverage[static_cast<std::size_t>(y - top) * t.width + (x - left)];
       if (a == 0) {
         continue;
       }
       std::uint32_t& px = frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x];
       std::uint32_t out = 0;
       for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned fg = (c >> shift) & 0xFF;
+        const unsigned fg = (colour >> shift) & 0xFF;
         const unsigned bg = (px >> shift) & 0xFF;
         out |= ((fg * a + bg * (255 - a) + 127) / 255) << shift;
       }

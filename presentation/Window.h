@@ -92,6 +92,9 @@ class Window {
   void DrawLabel(Label& label, const platform::Rect& clip);
   void DrawBox(const PictureBox& box, const platform::Rect& clip);
   void DrawToolTip(const platform::Rect& clip);
+  // Text coverage tinted with `colour` over the frame, its top-left at (left, top).
+  void DrawText(const platform::TextImage& text, int left, int top, const platform::Rect& clip,
+                std::uint32_t colour);
   // The labels of the window itself, in their stacking order.
   std::array<Label*, 13> WindowLabels();
 

@@ -11,36 +11,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb-session.sh"
 require_tools Xvfb xdotool import convert compare od openbox
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+failure_prefix=fullscreen
+. "$here/window-checks.sh"
 
-# As start_xvfb, on a large screen; full screen needs a window manager to honour it.
+# A large screen; full screen needs a window manager to honour it.
 start_big_xvfb() {
-  e2e_dir=$(mktemp -d "${TMPDIR:-/tmp}/glumpo-e2e.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$e2e_dir/display" 2>"$e2e_dir/xvfb.log" &
-  xvfb_pid=$!
-  trap 'stop_all' EXIT
-  local i
-  for i in $(seq 200); do
-    [ -s "$e2e_dir/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$e2e_dir/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$e2e_dir/display")"
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER XAUTHORITY
+  start_xvfb 2560x1440x24
   openbox --sm-disable >"$e2e_dir/openbox.log" 2>&1 &
   wm_pid=$!
+  local i
   for i in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done
-}
-stop_all() {
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  stop_xvfb
 }
 
 # The game opens the help page through xdg-open; this one only notes the address.
@@ -90,10 +73,8 @@ start_big_xvfb
 fake_bin
 # Out of the way: resting on the credits line shows its tool tip.
 xdotool mousemove 0 0
-PATH="$e2e_dir/bin:$PATH" "$glumpo" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr" &
-app_pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glumpo$' 2>/dev/null | head -n 1)
-[ -n "$wid" ] || { echo "FAIL: no window named Glumpo within 10 s"; cat "$e2e_dir/stderr"; exit 1; }
+export PATH="$e2e_dir/bin:$PATH"  # only xdg-open is faked there
+start_game
 
 # 1x: the rows from the top to the players line hold nothing that changes by itself (the maker's
 # label below cycles its colour).

@@ -12,10 +12,11 @@ require_tools() {
 }
 
 # Starts Xvfb on a display number of its own choosing (-displayfd), so parallel runs never clash,
-# and exports DISPLAY. Sets e2e_dir to a scratch folder removed at exit.
+# and exports DISPLAY. Sets e2e_dir to a scratch folder removed at exit. $1: the screen
+# (default 1024x768x24).
 start_xvfb() {
   e2e_dir=$(mktemp -d "${TMPDIR:-/tmp}/glumpo-e2e.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$e2e_dir/display" 2>"$e2e_dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$e2e_dir/display" 2>"$e2e_dir/xvfb.log" &
   xvfb_pid=$!
   trap 'stop_xvfb' EXIT
   local i
@@ -36,6 +37,7 @@ start_xvfb() {
 
 stop_xvfb() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
   rm -rf "$e2e_dir"
