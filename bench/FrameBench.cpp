@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "Bot.h"
+#include "tools/driver/Bot.h"
 #include "frontend/Game.h"
 #include "platform/headless/HeadlessPlatform.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "Bot.h"
-#include "TimedPlatform.h"
+#include "tools/driver/Bot.h"
+#include "bench/TimedPlatform.h"
 #include "frontend/Game.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"

@@ -1,5 +1,5 @@
 // The timing platform: forwards to the real backend and records what each present and sleep cost.
-#include "TimedPlatform.h"
+#include "bench/TimedPlatform.h"
 
 #include <time.h>
 

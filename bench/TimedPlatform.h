@@ -64,7 +64,15 @@ class TimedPlatform final : public platform::Platform {
   std::optional<platform::InputEvent> NextEvent() override;
   void WaitForEvent(std::int32_t deadlineMs) override;
   int ShowCursor(bool show) override { return real_->ShowCursor(show); }
-  std::optional<platform::Image> DecodePicture(const std::filesystem::path& file) override {
+  bool ProgramFileExists(std::string_view name) override { return real_->ProgramFileExists(name); }
+  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
+                                                           std::size_t maxBytes) override {
+    return real_->ReadProgramFile(name, maxBytes);
+  }
+  std::string ProgramFileAddress(std::string_view name) override {
+    return real_->ProgramFileAddress(name);
+  }
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
     return real_->DecodePicture(file);
   }
   platform::TextImage RenderText(platform::FontFace face, int pixelSize,
@@ -75,7 +83,7 @@ class TimedPlatform final : public platform::Platform {
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   void OpenAddress(std::string_view address) override { real_->OpenAddress(address); }
   std::filesystem::path ProgramFolder() override { return real_->ProgramFolder(); }
-  void SetWindowIdentity(std::string_view caption, const std::filesystem::path& iconPng) override {
+  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override {
     real_->SetWindowIdentity(caption, iconPng);
   }
   void ShowWindow() override { real_->ShowWindow(); }

@@ -1,5 +1,7 @@
 // Start-up, shut-down, the attract screen's colour cycling, the credits link and the event pump.
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "frontend/Game.h"
 #include "model/Arithmetic.h"
@@ -8,6 +10,9 @@ namespace glumpo::frontend {
 namespace {
 
 using platform::InputEvent;
+
+// An icon file larger than this is not an icon.
+constexpr std::size_t kMaxIconFileBytes = 1u << 20;
 
 const char* const kEnhancedKeys =
     "(5) Insert Coin   (1) 1 Play   (2) 2 Play   (E) Enhanced/Original   (S) Speed   (Esc) Exit";
@@ -130,9 +135,9 @@ void WaitForPending(Game& g, std::int32_t limitMs) {
 }
 
 void Form_Load(Game& g) {
-  g.Settings.Enhanced =
-      model::AsFlag(presentation::FileExists(presentation::ProgramFile(g, "Level1.jpg")));
-  g.Os.SetWindowIdentity("Glumpo", presentation::ProgramFile(g, "glumpo-32.png"));
+  g.Settings.Enhanced = model::AsFlag(g.Os.ProgramFileExists("Level1.jpg"));
+  g.Os.SetWindowIdentity("Glumpo", g.Os.ReadProgramFile("glumpo-32.png", kMaxIconFileBytes)
+                                       .value_or(std::vector<std::uint8_t>{}));
   g.Os.ShowWindow();
   g.Win.InvalidateAll();
   g.PumpEventsIfPending();
@@ -169,7 +174,7 @@ void tmrWibbet_Timer(Game& g) {
 }
 
 std::string CreditsAddress(const Game& g) {
-  return "file://" + presentation::ProgramFile(g, kHelpPage).string();
+  return g.Os.ProgramFileAddress(kHelpPage);
 }
 
 void lblCredits_Click(Game& g) { g.Os.OpenAddress(CreditsAddress(g)); }

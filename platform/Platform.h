@@ -1,5 +1,5 @@
 // The seam to the operating system: exactly the services the game needs, as small interfaces.
-// Two backends implement them: platform/sdl (the real one) and platform/headless (tests, replays).
+// Backends implement them: platform/sdl (the desktop) and platform/headless (tests, replays).
 #pragma once
 
 #include <cstdint>
@@ -97,11 +97,26 @@ class Cursor {
   virtual int ShowCursor(bool show) = 0;
 };
 
+// The program's own files, named as the game names them; letter case does not count
+// ("Level1.jpg" and "level1.jpg" name one file).
+class Files {
+ public:
+  virtual ~Files() = default;
+  // Whether the program file exists with a length above 0.
+  virtual bool ProgramFileExists(std::string_view name) = 0;
+  // The whole program file; nothing when it is missing, not a regular file, empty, longer than
+  // maxBytes or unreadable.
+  virtual std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
+                                                                   std::size_t maxBytes) = 0;
+  // An address of the program file that the desktop's opener understands.
+  virtual std::string ProgramFileAddress(std::string_view name) = 0;
+};
+
 class Pictures {
  public:
   virtual ~Pictures() = default;
-  // Decodes a JPEG, GIF or PNG file; nothing for a missing, broken or absurdly large file.
-  virtual std::optional<Image> DecodePicture(const std::filesystem::path& file) = 0;
+  // Decodes a JPEG, GIF or PNG file's bytes; nothing for broken or absurdly large pictures.
+  virtual std::optional<Image> DecodePicture(std::span<const std::uint8_t> file) = 0;
 };
 
 class Text {
@@ -131,9 +146,9 @@ class Desktop {
   virtual ~Desktop() = default;
   virtual void OpenAddress(std::string_view address) = 0;
   virtual std::filesystem::path ProgramFolder() = 0;
-  // The desktop's listing name of the window and its icon (an RGBA PNG file); called once at
-  // start-up. A missing icon file leaves the desktop's default.
-  virtual void SetWindowIdentity(std::string_view caption, const std::filesystem::path& iconPng) = 0;
+  // The desktop's listing name of the window and its icon (the bytes of an RGBA PNG file);
+  // called once at start-up. An empty or broken icon leaves the desktop's default.
+  virtual void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) = 0;
   virtual void ShowWindow() = 0;
 };
 
@@ -142,6 +157,7 @@ class Platform : public Clock,
                  public Keyboard,
                  public EventQueue,
                  public Cursor,
+                 public Files,
                  public Pictures,
                  public Text,
                  public Audio,

@@ -1,45 +1,21 @@
-// The program folder's files: case-blind names, the existence test and picture loading.
-#include <algorithm>
-#include <cctype>
-#include <system_error>
-
+// Picture loading from the program folder, through the platform's file service.
 #include "presentation/GameView.h"
 
 namespace glumpo::presentation {
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
+// Larger files are not pictures the game could use.
+constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 
 }  // namespace
 
-std::filesystem::path ProgramFile(const GameView& v, const std::string& name) {
-  std::error_code ec;
-  const std::filesystem::path exact = v.ProgramFolder / name;
-  if (std::filesystem::exists(exact, ec)) {
-    return exact;
-  }
-  const std::string wanted = Lower(name);
-  for (std::filesystem::directory_iterator it(v.ProgramFolder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == wanted) {
-      return it->path();
-    }
-  }
-  return exact;
-}
-
-bool FileExists(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  return !ec && size > 0;
-}
-
 bool LoadPicture(GameView& v, PictureBox& box, const std::string& name, bool resize) {
-  std::optional<platform::Image> picture = v.Os.DecodePicture(ProgramFile(v, name));
+  const std::optional<std::vector<std::uint8_t>> file =
+      v.Os.ReadProgramFile(name, kMaxPictureFileBytes);
+  if (!file) {
+    return false;
+  }
+  std::optional<platform::Image> picture = v.Os.DecodePicture(*file);
   if (!picture) {
     return false;
   }

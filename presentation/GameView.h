@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 
@@ -21,12 +20,11 @@ struct SoundState {
 };
 
 struct GameView : model::GameModel {
-  explicit GameView(platform::Platform& p) : Os(p), Win(p), ProgramFolder(p.ProgramFolder()) {}
+  explicit GameView(platform::Platform& p) : Os(p), Win(p) {}
 
   platform::Platform& Os;
   Window Win;
   SoundState Sound;
-  std::filesystem::path ProgramFolder;
 
   Surface& Screen() { return Win.pctScreen.image; }
   Surface& WithDots() { return Win.pctWithDots.image; }
@@ -35,10 +33,6 @@ struct GameView : model::GameModel {
   Surface& Stats() { return Win.pctStats.image; }
 };
 
-// Files in the program folder, named without regard to letter case.
-std::filesystem::path ProgramFile(const GameView& v, const std::string& name);
-// True when the file's length can be read and is above 0.
-bool FileExists(const std::filesystem::path& file);
 // Loads a picture file of the program folder into a picture box; a failed load keeps the image.
 bool LoadPicture(GameView& v, PictureBox& box, const std::string& name, bool resize = false);
 

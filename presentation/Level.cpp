@@ -18,9 +18,9 @@ void LoadLevelPicture(GameView& v) {
   } else {
     const std::string jpeg = "level" + std::to_string(level) + ".jpg";
     const std::string gif = "level" + std::to_string(level) + ".gif";
-    if (FileExists(ProgramFile(v, jpeg))) {
+    if (v.Os.ProgramFileExists(jpeg)) {
       LoadPicture(v, screen, jpeg);
-    } else if (FileExists(ProgramFile(v, gif))) {
+    } else if (v.Os.ProgramFileExists(gif)) {
       LoadPicture(v, screen, gif);
     } else {
       LoadPicture(v, screen, "level" + std::to_string(scheme) + ".jpg");

@@ -1,7 +1,7 @@
 // The sound clips and the rule that keeps the dot sound from cutting off a longer clip.
 #include <limits>
 
-#include "EmbeddedClips.h"
+#include "assets/EmbeddedClips.h"
 #include "model/Arithmetic.h"
 #include "presentation/GameView.h"
 

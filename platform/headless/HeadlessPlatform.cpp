@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/sdl/PictureDecoder.h"
+#include "platform/codecs/PictureDecoder.h"
 
 namespace glumpo::headless {
 
 HeadlessPlatform::HeadlessPlatform(std::filesystem::path programFolder)
-    : folder_(std::move(programFolder)) {}
+    : files_(std::move(programFolder)) {}
 
 void HeadlessPlatform::Add(const ScriptEvent& e) {
   if (e.ms <= now_) {
@@ -132,8 +132,8 @@ int HeadlessPlatform::ShowCursor(bool show) {
   return cursor_;
 }
 
-std::optional<platform::Image> HeadlessPlatform::DecodePicture(const std::filesystem::path& file) {
-  return codecs::DecodePictureFile(file);
+std::optional<platform::Image> HeadlessPlatform::DecodePicture(std::span<const std::uint8_t> file) {
+  return codecs::DecodePictureBytes(file);
 }
 
 platform::TextImage HeadlessPlatform::RenderText(platform::FontFace face, int pixelSize,
@@ -155,7 +155,7 @@ void HeadlessPlatform::Present(const platform::Image& frame, std::span<const pla
 
 void HeadlessPlatform::OpenAddress(std::string_view address) { addresses_.emplace_back(address); }
 
-void HeadlessPlatform::SetWindowIdentity(std::string_view caption, const std::filesystem::path&) {
+void HeadlessPlatform::SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t>) {
   caption_ = caption;
 }
 

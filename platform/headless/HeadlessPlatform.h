@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/common/ProgramFiles.h"
 
 namespace glumpo::headless {
 
@@ -68,14 +69,22 @@ class HeadlessPlatform : public platform::Platform {
   std::optional<platform::InputEvent> NextEvent() override;
   void WaitForEvent(std::int32_t deadlineMs) override;
   int ShowCursor(bool show) override;
-  std::optional<platform::Image> DecodePicture(const std::filesystem::path& file) override;
+  bool ProgramFileExists(std::string_view name) override { return files_.ProgramFileExists(name); }
+  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
+                                                           std::size_t maxBytes) override {
+    return files_.ReadProgramFile(name, maxBytes);
+  }
+  std::string ProgramFileAddress(std::string_view name) override {
+    return files_.ProgramFileAddress(name);
+  }
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
   platform::TextImage RenderText(platform::FontFace face, int pixelSize,
                                  std::string_view text) override;
   void PlayWave(std::span<const std::uint8_t> wave) override;
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   void OpenAddress(std::string_view address) override;
-  std::filesystem::path ProgramFolder() override { return folder_; }
-  void SetWindowIdentity(std::string_view caption, const std::filesystem::path& iconPng) override;
+  std::filesystem::path ProgramFolder() override { return files_.Folder(); }
+  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
   void ShowWindow() override { shown_ = true; }
 
  private:
@@ -86,7 +95,7 @@ class HeadlessPlatform : public platform::Platform {
 
   void Apply(const ScriptEvent& e);
 
-  std::filesystem::path folder_;
+  common::FolderFiles files_;
   std::int32_t now_ = 0;
   std::multimap<std::int32_t, ScriptEvent> script_;
   std::multimap<std::int32_t, std::function<void()>> alarms_;

@@ -9,6 +9,26 @@ namespace {
 
 using platform::InputEvent;
 
+// The shared controller map numbers buttons and axes as SDL does, so SDL's numbers pass as they are.
+static_assert(static_cast<int>(common::PadButton::kA) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(common::PadButton::kB) == SDL_CONTROLLER_BUTTON_B);
+static_assert(static_cast<int>(common::PadButton::kX) == SDL_CONTROLLER_BUTTON_X);
+static_assert(static_cast<int>(common::PadButton::kY) == SDL_CONTROLLER_BUTTON_Y);
+static_assert(static_cast<int>(common::PadButton::kBack) == SDL_CONTROLLER_BUTTON_BACK);
+static_assert(static_cast<int>(common::PadButton::kGuide) == SDL_CONTROLLER_BUTTON_GUIDE);
+static_assert(static_cast<int>(common::PadButton::kStart) == SDL_CONTROLLER_BUTTON_START);
+static_assert(static_cast<int>(common::PadButton::kLeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+static_assert(static_cast<int>(common::PadButton::kRightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+static_assert(static_cast<int>(common::PadButton::kDpadUp) == SDL_CONTROLLER_BUTTON_DPAD_UP);
+static_assert(static_cast<int>(common::PadButton::kDpadDown) == SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+static_assert(static_cast<int>(common::PadButton::kDpadLeft) == SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+static_assert(static_cast<int>(common::PadButton::kDpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(common::PadAxis::kLeftX) == SDL_CONTROLLER_AXIS_LEFTX);
+static_assert(static_cast<int>(common::PadAxis::kLeftY) == SDL_CONTROLLER_AXIS_LEFTY);
+static_assert(static_cast<int>(common::PadAxis::kRightX) == SDL_CONTROLLER_AXIS_RIGHTX);
+static_assert(static_cast<int>(common::PadAxis::kRightY) == SDL_CONTROLLER_AXIS_RIGHTY);
+static_assert(SDL_CONTROLLER_BUTTON_MAX <= 32, "a pad's buttons must fit one 32-bit mask");
+
 // Where the pointer is said to be when it is on the border or outside the window.
 constexpr Point kOffFrame{-1, -1};
 

@@ -11,12 +11,16 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "platform/sdl/ControllerMap.h"
+#include "platform/common/ControllerMap.h"
 #include "platform/sdl/KeyMap.h"
-#include "platform/sdl/Scaling.h"
+#include "platform/common/Scaling.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace glumpo::sdl {
+
+using common::PadEvent;
+using common::PadTracker;
+using common::Point;
 
 class SdlWindow;
 

@@ -8,7 +8,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "platform/sdl/PictureDecoder.h"
+#include "platform/codecs/PictureDecoder.h"
+#include "platform/common/ProgramFiles.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlText.h"
@@ -31,6 +32,18 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+// The folder of the executable, asked of SDL where the system cannot tell.
+std::filesystem::path OwnFolder() {
+  std::filesystem::path folder = common::ExecutableFolder();
+  if (folder.empty()) {
+    if (char* base = SDL_GetBasePath()) {
+      folder = base;
+      SDL_free(base);
+    }
+  }
+  return folder;
+}
+
 class SdlPlatform final : public platform::Platform {
  public:
   SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
@@ -51,8 +64,17 @@ class SdlPlatform final : public platform::Platform {
     return cursorCount_;
   }
 
-  std::optional<platform::Image> DecodePicture(const std::filesystem::path& file) override {
-    return codecs::DecodePictureFile(file);
+  bool ProgramFileExists(std::string_view name) override { return files_.ProgramFileExists(name); }
+  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
+                                                           std::size_t maxBytes) override {
+    return files_.ReadProgramFile(name, maxBytes);
+  }
+  std::string ProgramFileAddress(std::string_view name) override {
+    return files_.ProgramFileAddress(name);
+  }
+
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
+    return codecs::DecodePictureBytes(file);
   }
 
   platform::TextImage RenderText(platform::FontFace face, int pixelSize,
@@ -68,20 +90,9 @@ class SdlPlatform final : public platform::Platform {
 
   void OpenAddress(std::string_view address) override { SDL_OpenURL(std::string(address).c_str()); }
 
-  std::filesystem::path ProgramFolder() override {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    if (!error)
-      return program.parent_path();
-    std::filesystem::path folder;
-    if (char* base = SDL_GetBasePath()) {
-      folder = base;
-      SDL_free(base);
-    }
-    return folder;
-  }
+  std::filesystem::path ProgramFolder() override { return files_.Folder(); }
 
-  void SetWindowIdentity(std::string_view caption, const std::filesystem::path& iconPng) override {
+  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override {
     window_->SetIdentity(caption, iconPng);
   }
 
@@ -94,6 +105,7 @@ class SdlPlatform final : public platform::Platform {
   SdlInput input_;
   SdlText text_;
   SdlAudio audio_;
+  common::FolderFiles files_{OwnFolder()};
   int cursorCount_ = 0;
 };
 

@@ -1,36 +1,15 @@
 // The window: creation, presenting dirty rectangles through the window surface, repaint, icon.
 #include "platform/sdl/SdlWindow.h"
 
-#include <png.h>
-
 #include <algorithm>
+
+#include "platform/codecs/PictureDecoder.h"
 
 namespace glumpo::sdl {
 namespace {
 
 // Icons larger than this are not icons; refusing them keeps a broken file from costing memory.
-constexpr png_uint_32 kMaxIconSide = 512;
-
-std::vector<std::uint8_t> ReadRgbaPng(const std::filesystem::path& file, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file.c_str()) == 0)
-    return {};
-  if (image.width == 0 || image.height == 0 || image.width > kMaxIconSide ||
-      image.height > kMaxIconSide) {
-    png_image_free(&image);
-    return {};
-  }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
-    return {};
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return pixels;
-}
+constexpr int kMaxIconSide = 512;
 
 }  // namespace
 
@@ -73,7 +52,7 @@ bool SdlWindow::Relayout(const SDL_Surface& surface) {
 }
 
 SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& frameRect, bool& ok) {
-  const platform::Rect covered = sdl::ToWindow(placement_, frameRect);
+  const platform::Rect covered = common::ToWindow(placement_, frameRect);
   const int x0 = std::max(covered.x, 0);
   const int y0 = std::max(covered.y, 0);
   const int x1 = std::min(covered.x + covered.w, surface->w);
@@ -208,7 +187,7 @@ void SdlWindow::NextZoom() {
   const int display = SDL_GetWindowDisplayIndex(window_.get());
   if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
     return;
-  const int next = sdl::NextZoom(zoom_, {kWindowWidth, kWindowHeight}, {usable.w, usable.h});
+  const int next = common::NextZoom(zoom_, {kWindowWidth, kWindowHeight}, {usable.w, usable.h});
   if (next == zoom_)
     return;
   zoom_ = next;
@@ -216,14 +195,13 @@ void SdlWindow::NextZoom() {
   RepaintAll();
 }
 
-void SdlWindow::SetIdentity(std::string_view caption, const std::filesystem::path& iconPng) {
+void SdlWindow::SetIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) {
   SDL_SetWindowTitle(window_.get(), std::string(caption).c_str());
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels = ReadRgbaPng(iconPng, width, height);
-  if (pixels.empty())
+  std::optional<codecs::RgbaImage> image = codecs::DecodeRgbaPng(iconPng, kMaxIconSide);
+  if (!image)
     return;
-  SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+  SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width,
+                                                        image->height, 32, image->width * 4,
                                                         SDL_PIXELFORMAT_RGBA32));
   if (icon)
     SDL_SetWindowIcon(window_.get(), icon.get());

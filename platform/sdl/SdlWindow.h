@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/sdl/Scaling.h"
+#include "platform/common/Scaling.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace glumpo::sdl {
+
+using common::Placement;
+using common::Point;
+using common::Size;
 
 inline constexpr int kWindowWidth = 527;
 inline constexpr int kWindowHeight = 600;
@@ -34,10 +38,10 @@ class SdlWindow {
   // F10: the window one zoom larger, or back to 1x after the largest that fits the desktop.
   void NextZoom();
   // The frame pixel under a point of the window; nothing on the black border.
-  std::optional<Point> ToFrame(Point window) const { return sdl::ToFrame(placement_, window); }
+  std::optional<Point> ToFrame(Point window) const { return common::ToFrame(placement_, window); }
   bool Fullscreen() const { return fullscreen_; }
   int Zoom() const { return zoom_; }
-  void SetIdentity(std::string_view caption, const std::filesystem::path& iconPng);
+  void SetIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng);
   void Show();
 
  private:

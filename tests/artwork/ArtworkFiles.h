@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "platform/sdl/PictureDecoder.h"
+#include "platform/codecs/PictureDecoder.h"
 
 namespace glumpo::artwork_tests {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/PictureDecoder.h"
+#include "platform/codecs/PictureDecoder.h"
 #include "tools/artgen/Encoders.h"
 
 namespace glumpo {

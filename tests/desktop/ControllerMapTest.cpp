@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/sdl/ControllerMap.h"
+#include "platform/common/ControllerMap.h"
 
 namespace {
 
 namespace vk = glumpo::platform::vk;
-using glumpo::sdl::KeyOfButton;
-using glumpo::sdl::KeysOfStick;
-using glumpo::sdl::kStickDeadZone;
-using glumpo::sdl::PadAxis;
-using glumpo::sdl::PadButton;
-using glumpo::sdl::PadEvent;
-using glumpo::sdl::PadTracker;
+using glumpo::common::KeyOfButton;
+using glumpo::common::KeysOfStick;
+using glumpo::common::kStickDeadZone;
+using glumpo::common::PadAxis;
+using glumpo::common::PadButton;
+using glumpo::common::PadEvent;
+using glumpo::common::PadTracker;
 
 struct ButtonCase {
   PadButton button;

@@ -4,20 +4,20 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/sdl/Scaling.h"
+#include "platform/common/Scaling.h"
 
 namespace {
 
 using glumpo::platform::Rect;
-using glumpo::sdl::FitFullscreen;
-using glumpo::sdl::LargestZoom;
-using glumpo::sdl::NextZoom;
-using glumpo::sdl::Placement;
-using glumpo::sdl::PlaceZoomed;
-using glumpo::sdl::Point;
-using glumpo::sdl::Size;
-using glumpo::sdl::ToFrame;
-using glumpo::sdl::ToWindow;
+using glumpo::common::FitFullscreen;
+using glumpo::common::LargestZoom;
+using glumpo::common::NextZoom;
+using glumpo::common::Placement;
+using glumpo::common::PlaceZoomed;
+using glumpo::common::Point;
+using glumpo::common::Size;
+using glumpo::common::ToFrame;
+using glumpo::common::ToWindow;
 
 constexpr Size kFrame{527, 600};
 

@@ -9,7 +9,7 @@
 
 #include "platform/Platform.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/sdl/SdlTestDriver.h"
+#include "tests/support/SdlTestDriver.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ using glumpo::platform::Image;
 using glumpo::platform::InputEvent;
 using glumpo::platform::Platform;
 using glumpo::platform::Rect;
-using glumpo::sdl::PadAxis;
-using glumpo::sdl::PadButton;
-using glumpo::sdl::Point;
-using glumpo::sdl::Size;
+using glumpo::common::PadAxis;
+using glumpo::common::PadButton;
+using glumpo::common::Point;
+using glumpo::common::Size;
 
 Platform* g_platform = nullptr;
 

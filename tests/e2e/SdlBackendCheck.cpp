@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/common/ProgramFiles.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -547,7 +548,7 @@ TEST_F(Backend, SoundsPlayAndCutEachOffAndBrokenClipsAreSilent) {
 
 TEST_F(Backend, ProgramFolderHoldsTheExecutableAndPicturesDelegate) {
   EXPECT_EQ(g_platform->ProgramFolder(), std::filesystem::canonical(GLUMPO_CHECK_DIR));
-  EXPECT_FALSE(g_platform->DecodePicture("/nonexistent/level1.jpg"));
+  EXPECT_FALSE(g_platform->DecodePicture({}));
 }
 
 // Run apart from the rest, with GLUMPO_CHECK_NO_DISPLAY=1 and no server to reach.
@@ -601,7 +602,10 @@ int main(int argc, char** argv) {
     if (!platform)
       return 1;
     const char* icon = std::getenv("GLUMPO_CHECK_ICON");
-    platform->SetWindowIdentity(kCaption, icon != nullptr ? icon : "/nonexistent/icon.png");
+    const std::vector<std::uint8_t> iconPng =
+        icon != nullptr ? glumpo::common::ReadRegularFile(icon, 1u << 20).value_or(std::vector<std::uint8_t>{})
+                        : std::vector<std::uint8_t>{};
+    platform->SetWindowIdentity(kCaption, iconPng);
     g_visibleBeforeShow = !FindWindow().empty();
     platform->ShowWindow();
     g_windowId = FindWindow();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/PictureDecoder.h"
+#include "platform/codecs/PictureDecoder.h"
 
 namespace {
 

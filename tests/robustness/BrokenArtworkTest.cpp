@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/PictureDecoder.h"
+#include "platform/codecs/PictureDecoder.h"
 #include "tests/unit/TestGame.h"
 #include "tools/artgen/Encoders.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "EmbeddedClips.h"
+#include "assets/EmbeddedClips.h"
 #include "StrictWave.h"
 
 namespace glumpo::soundtest {

@@ -58,15 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BlitCase{"SourceNegative", 0, 0, 4, 4, -2, -3}),
     [](const ::testing::TestParamInfo<BlitCase>& info) { return info.param.name; });
 
-// A platform whose pictures are solid colours named by their file, recording each request.
+// A platform whose pictures are solid colours named by their file, recording each decode. Each
+// test file holds its own name, so the decoded bytes tell which file the lookup found.
 class PicturePlatform : public headless::HeadlessPlatform {
  public:
   using HeadlessPlatform::HeadlessPlatform;
-  std::optional<platform::Image> DecodePicture(const std::filesystem::path& file) override {
-    requested.push_back(file.filename().string());
-    if (!presentation::FileExists(file)) return std::nullopt;
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
+    const std::string name(file.begin(), file.end());
+    requested.push_back(name);
     platform::Image image{448, 496, {}};
-    image.pixels.assign(448 * 496, colours[file.filename().string()]);
+    image.pixels.assign(448 * 496, colours[name]);
     return image;
   }
   std::vector<std::string> requested;
@@ -97,7 +98,7 @@ class DrawingTest : public ::testing::Test {
     return dir;
   }
   void WriteFile(const std::string& name, std::size_t bytes, std::uint32_t colour) {
-    std::ofstream(folder / name) << std::string(bytes, 'x');
+    std::ofstream(folder / name) << (bytes > 0 ? name : std::string());
     os.colours[name] = colour;
   }
   std::filesystem::path folder;

@@ -108,7 +108,7 @@ TEST_F(ScenarioTest, GameOverBlinksForThreeSecondsAndEscEndsItAtOnce) {
 }
 
 TEST(GameOverScreenTest, ShowsTheLevelPictureWithTheRemainingDots) {
-  if (!presentation::FileExists(testing::BuildFolder() / "glumpopics.jpg")) {
+  if (!std::filesystem::exists(testing::BuildFolder() / "glumpopics.jpg")) {
     GTEST_SKIP() << "needs the build's artwork";
   }
   testing::TestGame t(testing::BuildFolder());

@@ -1,7 +1,7 @@
 // The sound clips' busy rule: the dot sound never cuts off a longer clip that still plays.
 #include <gtest/gtest.h>
 
-#include "EmbeddedClips.h"
+#include "assets/EmbeddedClips.h"
 #include "TestGame.h"
 
 namespace glumpo {

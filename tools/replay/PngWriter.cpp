@@ -1,5 +1,5 @@
 // PNG output through libpng.
-#include "PngWriter.h"
+#include "tools/replay/PngWriter.h"
 
 #include <png.h>
 

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Bot.h"
-#include "PngWriter.h"
-#include "Script.h"
-#include "StateJson.h"
+#include "tools/driver/Bot.h"
+#include "tools/replay/PngWriter.h"
+#include "tools/driver/Script.h"
+#include "tools/driver/StateJson.h"
 #include "frontend/Game.h"
+#if GLUMPO_REPLAY_FONTS
 #include "platform/sdl/SdlPlatform.h"
+#endif
+#include "platform/common/ProgramFiles.h"
 
 namespace {
 
@@ -87,8 +90,7 @@ int main(int argc, char** argv) {
   }
   if (script.empty()) return Usage();
   if (folder.empty()) {
-    std::error_code ec;
-    folder = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
+    folder = common::ExecutableFolder();
   }
   std::ifstream in(script);
   if (!in) {
@@ -112,10 +114,12 @@ int main(int argc, char** argv) {
   headless::HeadlessPlatform os(folder);
   // Screenshots show the labels in the game's fonts; the state never depends on them.
   std::unique_ptr<platform::Text> text;
+#if GLUMPO_REPLAY_FONTS
   if (!shots.empty()) {
     text = sdl::CreateTextRenderer();
     os.UseText(text.get());
   }
+#endif
   frontend::Game game(os);
   Recorder recorder(game, os, state, bot);
   game.Observer = &recorder;

@@ -1,6 +1,6 @@
 // The soak's driver: the operator's keys between and during games, the thinned boards, and the
 // invariants checked in every pass.
-#include "Soak.h"
+#include "tools/soak/Soak.h"
 
 #include <algorithm>
 #include <array>

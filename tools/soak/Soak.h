@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Bot.h"
+#include "tools/driver/Bot.h"
 #include "frontend/Game.h"
 #include "platform/headless/HeadlessPlatform.h"
 

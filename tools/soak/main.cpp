@@ -6,7 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "Soak.h"
+#include "tools/soak/Soak.h"
+#include "platform/common/ProgramFiles.h"
 #include "presentation/GameView.h"
 
 namespace {
@@ -89,13 +90,12 @@ int main(int argc, char** argv) {
     }
   }
   if (folder.empty()) {
-    std::error_code ec;
-    folder = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
+    folder = common::ExecutableFolder();
   }
   // Both looks are part of the soak: the enhanced one needs its first maze picture.
   headless::HeadlessPlatform os(folder);
   frontend::Game game(os);
-  if (!presentation::FileExists(presentation::ProgramFile(game, "Level1.jpg"))) {
+  if (!os.ProgramFileExists("Level1.jpg")) {
     std::cerr << "glumpo-soak: no level1.jpg in " << folder << ": build the artwork first\n";
     return 2;
   }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl/PictureDecoder.h"
+#include "platform/codecs/PictureDecoder.h"
 
 #if defined(GLUMPO_FUZZ_PNG)
 #include <zlib.h>

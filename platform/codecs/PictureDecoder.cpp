@@ -1,27 +1,25 @@
 // Decodes JPEG, GIF and PNG into XRGB8888 images with libjpeg, giflib and libpng, chosen by the
 // first bytes. Damaged, truncated or oversized pictures give nothing; they never crash or hang.
-#include "platform/sdl/PictureDecoder.h"
+#include "platform/codecs/PictureDecoder.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/common/ProgramFiles.h"
+
 namespace glumpo::codecs {
 namespace {
 
 using platform::Image;
 
-// Files larger than this are not pictures the game could use.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 // Progressive JPEGs of thousands of scans decode for minutes; real ones have a dozen.
 constexpr int kMaxJpegScans = 500;
 
@@ -255,31 +253,41 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
   return image;
 }
 
-bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> prefix) {
-  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
 }  // namespace
 
 std::optional<Image> DecodePictureBytes(std::span<const std::uint8_t> bytes) {
-  if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return DecodeJpeg(bytes);
-  if (StartsWith(bytes, {'G', 'I', 'F', '8', '7', 'a'}) || StartsWith(bytes, {'G', 'I', 'F', '8', '9', 'a'}))
-    return DecodeGif(bytes);
-  if (StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return DecodePng(bytes);
+  if (!PictureSizeAcceptable(bytes)) return std::nullopt;
+  switch (ProbePicture(bytes)->format) {
+    case PictureFormat::kJpeg:
+      return DecodeJpeg(bytes);
+    case PictureFormat::kGif:
+      return DecodeGif(bytes);
+    case PictureFormat::kPng:
+      return DecodePng(bytes);
+  }
   return std::nullopt;
 }
 
 std::optional<Image> DecodePictureFile(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size == 0 || size > kMaxFileBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return DecodePictureBytes(bytes);
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      common::ReadRegularFile(file, kMaxPictureFileBytes);
+  if (!bytes) return std::nullopt;
+  return DecodePictureBytes(*bytes);
+}
+
+std::optional<RgbaImage> DecodeRgbaPng(std::span<const std::uint8_t> bytes, int maxSide) {
+  PngImage png;
+  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) return std::nullopt;
+  const auto side = static_cast<png_uint_32>(maxSide);
+  if (png.image.width == 0 || png.image.height == 0 || png.image.width > side ||
+      png.image.height > side) {
+    return std::nullopt;
+  }
+  png.image.format = PNG_FORMAT_RGBA;
+  RgbaImage image{static_cast<int>(png.image.width), static_cast<int>(png.image.height),
+                  std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png.image))};
+  if (!png_image_finish_read(&png.image, nullptr, image.rgba.data(), 0, nullptr)) return std::nullopt;
+  return image;
 }
 
 }  // namespace glumpo::codecs

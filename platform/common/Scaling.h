@@ -5,7 +5,7 @@
 
 #include "platform/Platform.h"
 
-namespace glumpo::sdl {
+namespace glumpo::common {
 
 struct Size {
   int w = 0;
@@ -49,4 +49,4 @@ std::optional<Point> ToFrame(const Placement& p, Point window);
 int FrameColumn(const Placement& p, int x);
 int FrameRow(const Placement& p, int y);
 
-}  // namespace glumpo::sdl
+}  // namespace glumpo::common

@@ -1,5 +1,5 @@
 // JSON of the records, written by hand so the field order is fixed.
-#include "StateJson.h"
+#include "tools/driver/StateJson.h"
 
 namespace glumpo::replay {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace glumpo::sdl {
+namespace glumpo::common {
 
-// The buttons of a game controller, numbered as SDL numbers them (checked in ControllerMap.cpp).
+// The buttons of a game controller, numbered as SDL numbers them (the SDL backend checks that).
 enum class PadButton : int {
   kA = 0,
   kB = 1,
@@ -69,4 +69,4 @@ class PadTracker {
   std::vector<Pad> pads_;
 };
 
-}  // namespace glumpo::sdl
+}  // namespace glumpo::common

@@ -1,5 +1,5 @@
 // Parsing of key scripts.
-#include "Script.h"
+#include "tools/driver/Script.h"
 
 #include <map>
 #include <sstream>

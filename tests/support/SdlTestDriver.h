@@ -7,10 +7,15 @@
 #include <memory>
 #include <optional>
 
-#include "platform/sdl/ControllerMap.h"
-#include "platform/sdl/Scaling.h"
+#include "platform/common/ControllerMap.h"
+#include "platform/common/Scaling.h"
 
 namespace glumpo::sdl::testing {
+
+using common::PadAxis;
+using common::PadButton;
+using common::Point;
+using common::Size;
 
 // A game controller attached through SDL's virtual joystick driver, detached when destroyed.
 class VirtualPad {

@@ -1,5 +1,5 @@
 // The test driver over SDL: virtual joystick, pushed events, surface read-back.
-#include "platform/sdl/SdlTestDriver.h"
+#include "tests/support/SdlTestDriver.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,6 @@
 // The controller mapping: D-pad and left stick steer, Back inserts a coin, Start and A start one
 // player, X and Y two, B pauses, the shoulder buttons switch speed and look.
-#include "platform/sdl/ControllerMap.h"
-
-#include <SDL.h>
+#include "platform/common/ControllerMap.h"
 
 #include <algorithm>
 #include <array>
@@ -10,29 +8,10 @@
 
 #include "platform/Platform.h"
 
-namespace glumpo::sdl {
+namespace glumpo::common {
 namespace {
 
 namespace vk = platform::vk;
-
-static_assert(static_cast<int>(PadButton::kA) == SDL_CONTROLLER_BUTTON_A);
-static_assert(static_cast<int>(PadButton::kB) == SDL_CONTROLLER_BUTTON_B);
-static_assert(static_cast<int>(PadButton::kX) == SDL_CONTROLLER_BUTTON_X);
-static_assert(static_cast<int>(PadButton::kY) == SDL_CONTROLLER_BUTTON_Y);
-static_assert(static_cast<int>(PadButton::kBack) == SDL_CONTROLLER_BUTTON_BACK);
-static_assert(static_cast<int>(PadButton::kGuide) == SDL_CONTROLLER_BUTTON_GUIDE);
-static_assert(static_cast<int>(PadButton::kStart) == SDL_CONTROLLER_BUTTON_START);
-static_assert(static_cast<int>(PadButton::kLeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-static_assert(static_cast<int>(PadButton::kRightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-static_assert(static_cast<int>(PadButton::kDpadUp) == SDL_CONTROLLER_BUTTON_DPAD_UP);
-static_assert(static_cast<int>(PadButton::kDpadDown) == SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-static_assert(static_cast<int>(PadButton::kDpadLeft) == SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-static_assert(static_cast<int>(PadButton::kDpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-static_assert(static_cast<int>(PadAxis::kLeftX) == SDL_CONTROLLER_AXIS_LEFTX);
-static_assert(static_cast<int>(PadAxis::kLeftY) == SDL_CONTROLLER_AXIS_LEFTY);
-static_assert(static_cast<int>(PadAxis::kRightX) == SDL_CONTROLLER_AXIS_RIGHTX);
-static_assert(static_cast<int>(PadAxis::kRightY) == SDL_CONTROLLER_AXIS_RIGHTY);
-static_assert(SDL_CONTROLLER_BUTTON_MAX <= 32, "a pad's buttons must fit one 32-bit mask");
 
 // Guide is left alone: the desktop often claims it. Nothing on a pad leaves the game.
 constexpr std::array<std::pair<PadButton, int>, 12> kButtons{{
@@ -135,4 +114,4 @@ bool PadTracker::Held(int keyCode) const {
   });
 }
 
-}  // namespace glumpo::sdl
+}  // namespace glumpo::common

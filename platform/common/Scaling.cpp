@@ -1,10 +1,10 @@
 // Scale arithmetic of the window: whole zooms where they fit, nearest-neighbour mapping.
-#include "platform/sdl/Scaling.h"
+#include "platform/common/Scaling.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace glumpo::sdl {
+namespace glumpo::common {
 namespace {
 
 // Smallest d with d * denominator >= value * numerator: the first window pixel showing `value`.
@@ -88,4 +88,4 @@ std::optional<Point> ToFrame(const Placement& p, Point window) {
   return Point{FrameColumn(p, window.x), FrameRow(p, window.y)};
 }
 
-}  // namespace glumpo::sdl
+}  // namespace glumpo::common

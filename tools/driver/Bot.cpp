@@ -1,6 +1,6 @@
 // The bot's search over the maze: when each dangerous ghost can reach each tile, and the
 // shortest path of tiles the muncher reaches well before any of them.
-#include "Bot.h"
+#include "tools/driver/Bot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,99 @@
+// Program files on the real file system. Reads open without blocking and check what they opened,
+// so a FIFO, a device or a directory in a file's place is refused instead of hanging the start.
+#include "platform/common/ProgramFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
+namespace glumpo::common {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string lower(s);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file,
+                                                         std::size_t maxBytes) {
+  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+      static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+    return std::nullopt;
+  }
+  // The file may grow or shrink while it is read: read to its end, but never past the limit.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
+  std::size_t length = 0;
+  while (length < bytes.size()) {
+    const ssize_t got = ::read(fd.get(), bytes.data() + length, bytes.size() - length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    length += static_cast<std::size_t>(got);
+    if (length == bytes.size() && length <= maxBytes) bytes.resize(std::min(maxBytes + 1, 2 * length));
+  }
+  if (length == 0 || length > maxBytes) return std::nullopt;
+  bytes.resize(length);
+  return bytes;
+}
+
+std::filesystem::path FolderFiles::Find(std::string_view name) const {
+  std::error_code error;
+  const std::filesystem::path exact = folder_ / name;
+  if (std::filesystem::exists(exact, error)) return exact;
+  const std::string wanted = Lower(name);
+  for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
+       it.increment(error)) {
+    if (Lower(it->path().filename().string()) == wanted) return it->path();
+  }
+  return exact;
+}
+
+bool FolderFiles::ProgramFileExists(std::string_view name) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(Find(name), error);
+  return !error && size > 0;
+}
+
+std::optional<std::vector<std::uint8_t>> FolderFiles::ReadProgramFile(std::string_view name,
+                                                                      std::size_t maxBytes) {
+  return ReadRegularFile(Find(name), maxBytes);
+}
+
+std::string FolderFiles::ProgramFileAddress(std::string_view name) {
+  return "file://" + Find(name).string();
+}
+
+}  // namespace glumpo::common

@@ -1,0 +1,44 @@
+// The program's own files on a real file system: the folder of the executable, the case-blind
+// name lookup and one guarded reader, shared by every backend that has a file system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace glumpo::common {
+
+// The folder that holds the running executable; empty when the system cannot tell.
+std::filesystem::path ExecutableFolder();
+
+// The whole file when it is a regular file of 1 to maxBytes bytes. Never blocks on a FIFO or a
+// device put in a file's place, and never reads more than maxBytes + 1 bytes.
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file,
+                                                         std::size_t maxBytes);
+
+// The files of one folder, looked up without regard to letter case.
+class FolderFiles final : public platform::Files {
+ public:
+  explicit FolderFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  // The file of that name: the exact name when it exists, else the first entry whose name
+  // matches without regard to case, else the exact name.
+  std::filesystem::path Find(std::string_view name) const;
+
+  bool ProgramFileExists(std::string_view name) override;
+  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
+                                                           std::size_t maxBytes) override;
+  std::string ProgramFileAddress(std::string_view name) override;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace glumpo::common
