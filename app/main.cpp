@@ -5,7 +5,8 @@
 #include "platform/sdl/SdlPlatform.h"
 
 int main() {
-  std::unique_ptr<glumpo::platform::Platform> platform = glumpo::sdl::CreateSdlPlatform();
+  std::unique_ptr<glumpo::platform::Platform> platform = glumpo::sdl::CreateSdlPlatform(
+      {glumpo::presentation::kWindowWidth, glumpo::presentation::kWindowHeight});
   if (!platform) {
     return 1;
   }

@@ -64,7 +64,7 @@ void PrintUs(const char* name, const Stats& s) {
 }
 
 std::unique_ptr<bench::TimedPlatform> OpenPlatform() {
-  std::unique_ptr<platform::Platform> real = sdl::CreateSdlPlatform();
+  std::unique_ptr<platform::Platform> real = sdl::CreateSdlPlatform({presentation::kWindowWidth, presentation::kWindowHeight});
   if (!real)
     return nullptr;
   return std::make_unique<bench::TimedPlatform>(std::move(real));

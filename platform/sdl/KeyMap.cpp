@@ -4,19 +4,25 @@
 #include <array>
 #include <utility>
 
+#include "platform/Platform.h"
+
 namespace glumpo::sdl {
 namespace {
 
 constexpr std::array<std::pair<SDL_Scancode, int>, 8> kPlacedKeys{{
-    {SDL_SCANCODE_ESCAPE, 27},
-    {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_LEFT, 37},
-    {SDL_SCANCODE_UP, 38},
-    {SDL_SCANCODE_RIGHT, 39},
-    {SDL_SCANCODE_DOWN, 40},
-    {SDL_SCANCODE_F10, 121},
-    {SDL_SCANCODE_F11, 122},
+    {SDL_SCANCODE_ESCAPE, platform::vk::kEscape},
+    {SDL_SCANCODE_RETURN, kVkReturn},
+    {SDL_SCANCODE_LEFT, platform::vk::kLeft},
+    {SDL_SCANCODE_UP, platform::vk::kUp},
+    {SDL_SCANCODE_RIGHT, platform::vk::kRight},
+    {SDL_SCANCODE_DOWN, platform::vk::kDown},
+    {SDL_SCANCODE_F10, kVkF10},
+    {SDL_SCANCODE_F11, kVkF11},
 }};
+
+// Windows numbers the digit and letter keys by the character printed on them.
+static_assert(platform::vk::k1 == '1' && platform::vk::k2 == '2' && platform::vk::k5 == '5');
+static_assert(platform::vk::kE == 'E' && platform::vk::kP == 'P' && platform::vk::kS == 'S');
 
 }  // namespace
 

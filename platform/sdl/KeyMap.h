@@ -8,6 +8,11 @@ namespace glumpo::sdl {
 inline constexpr int kNoVirtualKey = 0;
 inline constexpr int kVirtualKeyCount = 256;
 
+// Virtual keys only the backend handles (display commands); the game never looks at them.
+inline constexpr int kVkReturn = 13;
+inline constexpr int kVkF10 = 121;
+inline constexpr int kVkF11 = 122;
+
 // Keys that sit in the same place on every keyboard (Esc, arrows, Enter, F10, F11, the digits of
 // the main row) go by scancode, so any layout works; letters go by keycode, so the letter printed
 // on the key is the one that counts. The keypad maps to nothing. Returns kNoVirtualKey for keys

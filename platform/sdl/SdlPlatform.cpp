@@ -124,7 +124,7 @@ std::string NoDisplayCause() {
 
 }  // namespace
 
-std::unique_ptr<platform::Platform> CreateSdlPlatform() {
+std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
   if (!IsSet("SDL_VIDEODRIVER")) {
     // Asking SDL anyway would only add the complaints of the display libraries it tries.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
@@ -154,7 +154,7 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
     return nullptr;
   }
   std::string error;
-  std::unique_ptr<SdlWindow> window = SdlWindow::Open(error);
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(frame, error);
   if (!window) {
     Refuse(error);
     return nullptr;

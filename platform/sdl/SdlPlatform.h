@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/common/Scaling.h"
 
 namespace glumpo::sdl {
 
-// Creates the backend with its 527 x 600 window (hidden until ShowWindow). Returns nothing and
-// writes one line to standard error when no display can be had.
-std::unique_ptr<platform::Platform> CreateSdlPlatform();
+// Creates the backend with its window (hidden until ShowWindow) for frames of the given size.
+// Returns nothing and writes one line to standard error when no display can be had.
+std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame);
 
 // One line per font face: the face the game asks for, the file fontconfig chose and its family
 // and style. Needs no window.

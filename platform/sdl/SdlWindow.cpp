@@ -13,28 +13,31 @@ constexpr int kMaxIconSide = 512;
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(Size frame, std::string& error) {
   WindowHandle window(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kWindowWidth, kWindowHeight,
+                                       frame.w, frame.h,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   if (!window) {
     error = SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SdlWindow>(std::move(window));
+  return std::make_unique<SdlWindow>(std::move(window), frame);
 }
 
-SdlWindow::SdlWindow(WindowHandle window)
+SdlWindow::SdlWindow(WindowHandle window, Size frame)
     : window_(std::move(window)),
-      shown_(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0) {}
+      frame_(frame),
+      shown_(static_cast<std::size_t>(frame.w) * frame.h, 0),
+      laidOutFor_(frame),
+      placement_{frame, {0, 0, frame.w, frame.h}} {}
 
 void SdlWindow::PlaceWindow() {
-  SDL_Rect usable{0, 0, kWindowWidth * zoom_, kWindowHeight * zoom_};
+  SDL_Rect usable{0, 0, frame_.w * zoom_, frame_.h * zoom_};
   const int display = SDL_GetWindowDisplayIndex(window_.get());
   if (display >= 0)
     SDL_GetDisplayUsableBounds(display, &usable);
-  const int width = kWindowWidth * zoom_;
-  const int height = kWindowHeight * zoom_;
+  const int width = frame_.w * zoom_;
+  const int height = frame_.h * zoom_;
   SDL_SetWindowSize(window_.get(), width, height);
   SDL_SetWindowPosition(window_.get(), std::max(usable.x, usable.x + (usable.w - width) / 2),
                         std::max(usable.y, usable.y + (usable.h - height) / 2));
@@ -42,8 +45,8 @@ void SdlWindow::PlaceWindow() {
 
 bool SdlWindow::Relayout(const SDL_Surface& surface) {
   const Size size{surface.w, surface.h};
-  const Size frame{kWindowWidth, kWindowHeight};
-  const Placement next = fullscreen_ ? FitFullscreen(frame, size) : PlaceZoomed(frame, zoom_, size);
+  const Placement next =
+      fullscreen_ ? FitFullscreen(frame_, size) : PlaceZoomed(frame_, zoom_, size);
   if (size == laidOutFor_ && next == placement_)
     return false;
   laidOutFor_ = size;
@@ -64,11 +67,11 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& fram
 
   const std::uint32_t* source = nullptr;
   int sourcePitch = 0;
-  if (placement_.shown.w == kWindowWidth && placement_.shown.h == kWindowHeight) {
+  if (placement_.shown.w == frame_.w && placement_.shown.h == frame_.h) {
     // 1x: straight from the kept frame.
-    source = shown_.data() + static_cast<std::size_t>(y0 - placement_.shown.y) * kWindowWidth +
+    source = shown_.data() + static_cast<std::size_t>(y0 - placement_.shown.y) * frame_.w +
              (x0 - placement_.shown.x);
-    sourcePitch = kWindowWidth * 4;
+    sourcePitch = frame_.w * 4;
   } else {
     // Nearest neighbour: each window pixel takes the frame pixel under it; runs of window rows
     // that show one frame row are copies of the first.
@@ -84,7 +87,7 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& fram
         std::copy_n(target - width, width, target);
         continue;
       }
-      const std::uint32_t* from = shown_.data() + static_cast<std::size_t>(row) * kWindowWidth;
+      const std::uint32_t* from = shown_.data() + static_cast<std::size_t>(row) * frame_.w;
       for (int i = 0; i < width; ++i)
         target[i] = from[columns_[i]];
       previousRow = row;
@@ -110,8 +113,8 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& fram
 }
 
 void SdlWindow::Present(const platform::Image& frame, std::span<const platform::Rect> dirty) {
-  const int width = std::min(frame.width, kWindowWidth);
-  const int height = std::min(frame.height, kWindowHeight);
+  const int width = std::min(frame.width, frame_.w);
+  const int height = std::min(frame.height, frame_.h);
   if (frame.pixels.size() <
       static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(std::max(frame.height, 0)))
     return;
@@ -127,7 +130,7 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
     for (int y = y0; y < y1; ++y) {
       const auto from = frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width;
       std::copy(from + x0, from + x1,
-                shown_.begin() + static_cast<std::ptrdiff_t>(y) * kWindowWidth + x0);
+                shown_.begin() + static_cast<std::ptrdiff_t>(y) * frame_.w + x0);
     }
     changed.push_back({x0, y0, x1 - x0, y1 - y0});
   }
@@ -164,7 +167,7 @@ void SdlWindow::RepaintAll() {
   Relayout(*surface);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   bool ok = true;
-  PaintScaled(surface, {0, 0, kWindowWidth, kWindowHeight}, ok);
+  PaintScaled(surface, {0, 0, frame_.w, frame_.h}, ok);
   if (ok)
     SDL_UpdateWindowSurface(window_.get());
 }
@@ -183,11 +186,11 @@ void SdlWindow::NextZoom() {
   // The zoom is the window's; full screen has a scale of its own.
   if (fullscreen_)
     return;
-  SDL_Rect usable{0, 0, kWindowWidth, kWindowHeight};
+  SDL_Rect usable{0, 0, frame_.w, frame_.h};
   const int display = SDL_GetWindowDisplayIndex(window_.get());
   if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
     return;
-  const int next = common::NextZoom(zoom_, {kWindowWidth, kWindowHeight}, {usable.w, usable.h});
+  const int next = common::NextZoom(zoom_, frame_, {usable.w, usable.h});
   if (next == zoom_)
     return;
   zoom_ = next;

@@ -1,5 +1,5 @@
 // The one window of the game: a borderless SDL window drawn through its window surface, showing
-// the 527 x 600 frame at a whole zoom or scaled to fill the screen.
+// the game's frame at a whole zoom or scaled to fill the screen.
 #pragma once
 
 #include <filesystem>
@@ -20,14 +20,12 @@ using common::Placement;
 using common::Point;
 using common::Size;
 
-inline constexpr int kWindowWidth = 527;
-inline constexpr int kWindowHeight = 600;
-
 class SdlWindow {
  public:
   // Creates the window hidden and black; nothing and a reason in `error` when SDL refuses.
-  static std::unique_ptr<SdlWindow> Open(std::string& error);
-  explicit SdlWindow(WindowHandle window);
+  // The frame is the size of every frame the game presents.
+  static std::unique_ptr<SdlWindow> Open(Size frame, std::string& error);
+  SdlWindow(WindowHandle window, Size frame);
 
   // Copies the dirty rectangles of the frame into the window and sends only them.
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty);
@@ -54,12 +52,13 @@ class SdlWindow {
   void PlaceWindow();
 
   WindowHandle window_;
+  Size frame_;
   // The frame as last presented, so the backend can repaint an exposed window by itself.
   std::vector<std::uint32_t> shown_;
   bool fullscreen_ = false;
   int zoom_ = 1;
-  Size laidOutFor_{kWindowWidth, kWindowHeight};
-  Placement placement_{{kWindowWidth, kWindowHeight}, {0, 0, kWindowWidth, kWindowHeight}};
+  Size laidOutFor_;
+  Placement placement_;
   // Scaled pixels on their way into the surface; kept to save an allocation per rectangle.
   std::vector<std::uint32_t> staging_;
   std::vector<int> columns_;

@@ -25,6 +25,7 @@ using glumpo::common::Point;
 using glumpo::common::Size;
 
 Platform* g_platform = nullptr;
+constexpr Size kFrame{527, 600};
 
 class DummyDisplay : public ::testing::Environment {
  public:
@@ -33,7 +34,7 @@ class DummyDisplay : public ::testing::Environment {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The dummy window never has the keyboard focus, which SDL otherwise wants for pad input.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    platform_ = glumpo::sdl::CreateSdlPlatform();
+    platform_ = glumpo::sdl::CreateSdlPlatform(kFrame);
     g_platform = platform_.get();
     if (g_platform != nullptr)
       g_platform->ShowWindow();

@@ -29,6 +29,7 @@ namespace vk = glumpo::platform::vk;
 
 constexpr int kWidth = 527;
 constexpr int kHeight = 600;
+constexpr glumpo::common::Size kFrameSize{kWidth, kHeight};
 constexpr const char* kCaption = "Glumpo backend check";
 
 // Shared by every case: one window per process, as in the game.
@@ -567,7 +568,7 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
       unsetenv("DISPLAY");
     }
     ::testing::internal::CaptureStderr();
-    std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform();
+    std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform(kFrameSize);
     const std::string error = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(platform);
     EXPECT_EQ(error.rfind("glumpo: cannot open a window: ", 0), 0u) << error;
@@ -581,7 +582,7 @@ TEST(NoDisplay, ADriverChosenOnPurposeIsHonoured) {
     GTEST_SKIP() << "runs only with GLUMPO_CHECK_NO_DISPLAY=1";
   unsetenv("DISPLAY");
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform();
+  std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform(kFrameSize);
   unsetenv("SDL_VIDEODRIVER");
   ASSERT_TRUE(platform);
   const Image frame = Quadrants();
@@ -598,7 +599,7 @@ int main(int argc, char** argv) {
   g_sigintIgnored = current.sa_handler == SIG_IGN;
   std::unique_ptr<Platform> platform;
   if (!NoDisplayMode()) {
-    platform = glumpo::sdl::CreateSdlPlatform();
+    platform = glumpo::sdl::CreateSdlPlatform(kFrameSize);
     if (!platform)
       return 1;
     const char* icon = std::getenv("GLUMPO_CHECK_ICON");
