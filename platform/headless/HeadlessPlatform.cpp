@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <limits>
 
+#if GLUMPO_HEADLESS_PICTURES
 #include "platform/codecs/PictureDecoder.h"
+#endif
 
 namespace glumpo::headless {
 
@@ -133,7 +135,12 @@ int HeadlessPlatform::ShowCursor(bool show) {
 }
 
 std::optional<platform::Image> HeadlessPlatform::DecodePicture(std::span<const std::uint8_t> file) {
+#if GLUMPO_HEADLESS_PICTURES
   return codecs::DecodePictureBytes(file);
+#else
+  static_cast<void>(file);
+  return std::nullopt;
+#endif
 }
 
 platform::TextImage HeadlessPlatform::RenderText(platform::FontFace face, int pixelSize,

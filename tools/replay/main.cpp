@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "tools/driver/Bot.h"
+#if GLUMPO_REPLAY_SHOTS
 #include "tools/replay/PngWriter.h"
+#endif
 #include "tools/driver/Script.h"
 #include "tools/driver/StateJson.h"
 #include "frontend/Game.h"
@@ -128,11 +130,18 @@ int main(int argc, char** argv) {
     os.Add(e);
     last = std::max(last, e.ms);
   }
+#if GLUMPO_REPLAY_SHOTS
   for (const std::int32_t ms : shots) {
     os.At(ms, [&game, &out, ms] {
       replay::WritePng(out / ("shot-" + std::to_string(ms) + ".png"), game.Win.Frame());
     });
   }
+#else
+  if (!shots.empty()) {
+    std::cerr << "glumpo-replay: this build writes no screenshots\n";
+    return 2;
+  }
+#endif
   // Without --until the run ends a minute of game time after the last scripted event.
   os.At(until.value_or(last + 60000), [] { throw Stop{}; });
   try {

@@ -1,0 +1,18 @@
+// The browser's entry point: the web backend, the window and its event loop. When the program
+// ends (Esc), the page is told, so that it can say how to start again.
+#include "frontend/Game.h"
+#include "platform/web/WebPlatform.h"
+
+int main() {
+  std::unique_ptr<glumpo::platform::Platform> platform = glumpo::web::CreateWebPlatform(
+      {glumpo::presentation::kWindowWidth, glumpo::presentation::kWindowHeight});
+  {
+    glumpo::frontend::Game game(*platform);
+    try {
+      glumpo::frontend::RunWindow(game);
+    } catch (const glumpo::frontend::ProgramClosed&) {
+    }
+  }
+  glumpo::web::ReportEnded();
+  return 0;
+}

@@ -1,0 +1,48 @@
+# The served folder (site/): the page, the program, the artwork from the native generator, the
+# fonts cut down to what the game draws, the help page and the listing of it all. Plain static
+# files: copied to any static web host, they publish the game.
+set(site ${GLUMPO_ASSET_DIR})
+set(web ${CMAKE_SOURCE_DIR}/platform/web)
+
+set(artwork glumpopics.jpg levelold.gif
+  glumpo-16.png glumpo-32.png glumpo-48.png glumpo-64.png glumpo-128.png glumpo-256.png)
+foreach(n RANGE 1 8)
+  list(APPEND artwork level${n}.jpg)
+endforeach()
+list(TRANSFORM artwork PREPEND ${site}/)
+add_custom_command(OUTPUT ${artwork}
+  COMMAND glumpo-artgen ${site}
+  DEPENDS ${GLUMPO_HOST_BUILD}/glumpo-artgen
+  COMMENT "Drawing the artwork (native generator)"
+  VERBATIM)
+
+# The desktop's fonts (scripts/install-deps installs them), cut down to printable ASCII, which is
+# all the labels draw.
+set(font_sources
+  heavy /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  tahoma /usr/share/wine/fonts/tahoma.ttf
+  sans /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(fonts "")
+while(font_sources)
+  list(POP_FRONT font_sources name source)
+  set(out ${site}/fonts/${name}.woff)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/fonts
+    COMMAND ${GLUMPO_PYTHON} -m fontTools.subset ${source} --unicodes=U+0020-007E
+            --flavor=woff --output-file=${out}
+    DEPENDS ${source}
+    COMMENT "Cutting down ${source}"
+    VERBATIM)
+  list(APPEND fonts ${out})
+endwhile()
+
+configure_file(${web}/page/index.html ${site}/index.html COPYONLY)
+set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS})
+
+add_custom_command(OUTPUT ${site}/files.json
+  COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${site}
+  DEPENDS ${artwork} ${fonts} glumpo ${site}/index.html ${site}/how-to-play.html
+          ${CMAKE_SOURCE_DIR}/tools/web/listing.py
+  COMMENT "Listing the served folder"
+  VERBATIM)
+add_custom_target(glumpo_site ALL DEPENDS ${site}/files.json)

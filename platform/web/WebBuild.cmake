@@ -1,0 +1,36 @@
+# Settings of the browser build (emcmake cmake -DGLUMPO_HOST_BUILD=<native build>). The game ends
+# by an exception, so exceptions are on everywhere. The artwork and the clips come from the
+# native generators of the host build, never from wasm.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+set(GLUMPO_ASSET_DIR ${CMAKE_BINARY_DIR}/site)
+
+set(GLUMPO_HOST_BUILD "" CACHE PATH "A native build folder with glumpo-artgen, glumpo-soundgen and glumpo-replay")
+foreach(tool glumpo-artgen glumpo-soundgen glumpo-replay)
+  if(NOT EXISTS ${GLUMPO_HOST_BUILD}/${tool})
+    message(FATAL_ERROR "The browser build needs the native ${tool}: build it and pass its folder "
+                        "as -DGLUMPO_HOST_BUILD (make web does both)")
+  endif()
+endforeach()
+add_executable(glumpo-artgen IMPORTED GLOBAL)
+set_target_properties(glumpo-artgen PROPERTIES IMPORTED_LOCATION ${GLUMPO_HOST_BUILD}/glumpo-artgen)
+add_executable(glumpo-soundgen IMPORTED GLOBAL)
+set_target_properties(glumpo-soundgen PROPERTIES IMPORTED_LOCATION ${GLUMPO_HOST_BUILD}/glumpo-soundgen)
+add_executable(glumpo-replay-native IMPORTED GLOBAL)
+set_target_properties(glumpo-replay-native PROPERTIES IMPORTED_LOCATION ${GLUMPO_HOST_BUILD}/glumpo-replay)
+
+# Debian's python, which has fontTools for cutting the fonts down.
+find_program(GLUMPO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(GLUMPO_PYTHON python3 REQUIRED)
+find_program(GLUMPO_NODE node REQUIRED)
+
+# The native build's optimisation (RelWithDebInfo is -O2), without the debug information that
+# would only make the page's download larger.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
+
+# emcc's JavaScript tools need Debian's node modules (acorn) on their path.
+set(CMAKE_C_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)

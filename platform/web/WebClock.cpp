@@ -1,0 +1,22 @@
+// The clock: emscripten_get_now (the page's performance clock); a sleep is a browser timer that
+// the game's blocking loop waits for through ASYNCIFY.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/web/WebParts.h"
+
+namespace glumpo::web {
+
+WebClock::WebClock() : start_(emscripten_get_now()) {}
+
+std::int32_t WebClock::NowMs() const {
+  // Cut to the 32 bits the game reads; it compares times by their signed difference.
+  const double elapsed = std::floor(emscripten_get_now() - start_);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed)));
+}
+
+void WebClock::SleepMs(int ms) { emscripten_sleep(static_cast<unsigned>(std::max(ms, 0))); }
+
+}  // namespace glumpo::web

@@ -1,0 +1,28 @@
+// The page stands in for the desktop: addresses open in a new tab, the caption is the page's
+// title and the icon its icon.
+#include <emscripten.h>
+
+#include "platform/web/WebParts.h"
+
+namespace glumpo::web {
+namespace {
+
+EM_JS(void, web_open, (const char* address, int length),
+      { Module.glumpo.open(UTF8ToString(address, length)); });
+EM_JS(void, web_identity, (const char* caption, int length, const std::uint8_t* png, int size),
+      { Module.glumpo.identity(UTF8ToString(caption, length), png, size); });
+
+}  // namespace
+
+void WebDesktop::OpenAddress(std::string_view address) {
+  const std::string a(address);
+  web_open(a.c_str(), static_cast<int>(a.size()));
+}
+
+void WebDesktop::SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) {
+  const std::string c(caption);
+  web_identity(c.c_str(), static_cast<int>(c.size()), iconPng.data(),
+               static_cast<int>(iconPng.size()));
+}
+
+}  // namespace glumpo::web

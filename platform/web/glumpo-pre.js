@@ -1,0 +1,434 @@
+// The browser side of the web backend: the page's listeners, the served folder's listing and
+// fetches, fonts, pictures, Web Audio and the canvas. The C++ parts reach it as Module.glumpo;
+// the page (index.html) reads what it shows from here too. Emscripten's minifier here mangles
+// destructuring, so there is none.
+(function () {
+  'use strict';
+  const g = {};
+  Module['glumpo'] = g;
+  const canvas = document.getElementById('screen');
+  const screen2d = canvas.getContext('2d', { alpha: false });
+
+  // Events, numbered as platform::InputEvent::Kind.
+  const kKeyDown = 0, kClick = 1, kPointer = 4;
+  // Virtual keys the game acts on: these never scroll the page or reach the browser.
+  const gameKeys = new Set([27, 37, 38, 39, 40, 49, 50, 53, 69, 80, 83]);
+  const placedKeys = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
+
+  g.hasEnded = false;
+  g.firstPaintMs = 0;  // performance.now() when the first frame reached the screen
+
+  // ---- Input
+  const keys = new Map();  // virtual key -> { down, pressed since polled }
+  const queue = [];        // [kind, keyCode, x, y]
+  let wake = null;         // ends the wait under way, if any
+
+  function keyOf(vk) {
+    let k = keys.get(vk);
+    if (!k) keys.set(vk, k = { down: false, pressed: false });
+    return k;
+  }
+  function post(event) {
+    queue.push(event);
+    if (wake) wake();
+  }
+  // As on the desktop: keys that sit in one place on every keyboard (Esc, the arrows, the main
+  // row's digits) go by their place, letters by what the layout prints on them.
+  function virtualKey(e) {
+    if (e.code in placedKeys) return placedKeys[e.code];
+    if (/^Digit[0-9]$/.test(e.code)) return 48 + Number(e.code[5]);
+    if (typeof e.key === 'string' && e.key.length === 1) {
+      const c = e.key.toUpperCase();
+      if (c >= 'A' && c <= 'Z') return c.charCodeAt(0);
+    }
+    return 0;
+  }
+  window.addEventListener('keydown', (e) => {
+    g.startAudio();
+    // With Ctrl, Alt or Meta the key is a browser shortcut, not the game's.
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.code === 'F11') {
+      e.preventDefault();
+      if (!e.repeat) g.toggleFullscreen();
+      return;
+    }
+    const vk = virtualKey(e);
+    if (vk === 0) return;
+    // In full screen the browser keeps Esc for leaving it.
+    if (vk === 27 && document.fullscreenElement) return;
+    if (gameKeys.has(vk)) e.preventDefault();
+    if (g.hasEnded) return;
+    const k = keyOf(vk);
+    if (!k.down && !e.repeat) k.pressed = true;
+    k.down = true;
+    post([kKeyDown, vk, 0, 0]);  // auto-repeats too, as the desktop sends them
+  });
+  window.addEventListener('keyup', (e) => {
+    const vk = virtualKey(e);
+    if (vk === 0) return;
+    if (gameKeys.has(vk)) e.preventDefault();
+    keyOf(vk).down = false;
+  });
+  // A key let go while the page had no focus sends no keyup: none stays held.
+  window.addEventListener('blur', () => {
+    for (const k of keys.values()) k.down = false;
+  });
+
+  // The frame pixel under a point of the page, at whatever size the canvas is shown.
+  function framePoint(e) {
+    const r = canvas.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0) return null;
+    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return null;
+    return [x, y];
+  }
+  function pointerAt(p) {
+    const last = queue[queue.length - 1];
+    if (last && last[0] === kPointer) {  // only where the pointer is now matters
+      last[2] = p[0];
+      last[3] = p[1];
+      return;
+    }
+    post([kPointer, 0, p[0], p[1]]);
+  }
+  canvas.addEventListener('mousedown', (e) => {
+    g.startAudio();
+    if (e.button !== 0 || g.hasEnded) return;
+    const p = framePoint(e);
+    if (p) post([kClick, 0, p[0], p[1]]);
+  });
+  canvas.addEventListener('mousemove', (e) => {
+    if (!g.hasEnded) pointerAt(framePoint(e) || [-1, -1]);
+  });
+  canvas.addEventListener('mouseleave', () => {
+    if (!g.hasEnded) pointerAt([-1, -1]);
+  });
+  window.addEventListener('touchend', () => g.startAudio());
+  window.addEventListener('gamepadconnected', () => {
+    if (wake) wake();
+  });
+
+  g.pollKey = (vk) => {
+    const k = keys.get(vk);
+    if (!k) return 0;
+    const bits = (k.down ? 1 : 0) | (k.pressed ? 2 : 0);
+    k.pressed = false;
+    return bits;
+  };
+  g.pending = () => queue.length;
+  g.next = (out) => {
+    if (queue.length === 0) return 0;
+    HEAP32.set(queue.shift(), out >> 2);
+    return 1;
+  };
+  // Resolves at the first event or after ms milliseconds, whichever comes first.
+  g.wait = (ms) => new Promise((resolve) => {
+    if (queue.length > 0) return resolve();
+    const timer = setTimeout(done, Math.max(0, ms));
+    function done() {
+      clearTimeout(timer);
+      wake = null;
+      resolve();
+    }
+    wake = done;
+  });
+  g.samplePads = (out, max) => {
+    if (!navigator.getGamepads) return 0;
+    let n = 0;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || !pad.connected || pad.mapping !== 'standard' || n >= max) continue;
+      let buttons = 0;
+      pad.buttons.forEach((b, i) => {
+        if (i < 32 && b.pressed) buttons |= 1 << i;
+      });
+      const axis = (i) => {
+        const v = Number(pad.axes[i]) || 0;
+        return Math.round(Math.max(-1, Math.min(1, v)) * 32767);
+      };
+      HEAP32.set([pad.index, buttons, axis(0), axis(1)], (out >> 2) + 4 * n);
+      ++n;
+    }
+    return n;
+  };
+
+  // ---- Files
+  g.listing = new Map();  // served file name -> bytes, made at build time
+  g.build = '';
+  const fetched = new Map();  // name -> Promise of its bytes (null when it cannot be had)
+  // The exact name when listed, else the first listed name equal but for letter case.
+  function find(name) {
+    if (g.listing.has(name)) return name;
+    const lower = name.toLowerCase();
+    for (const n of g.listing.keys()) if (n.toLowerCase() === lower) return n;
+    return name;
+  }
+  function fetchFile(name) {
+    let p = fetched.get(name);
+    if (!p) {
+      p = fetch(encodeURIComponent(name))
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .then((b) => (b && b.byteLength > 0 ? new Uint8Array(b) : null))
+        .catch(() => null);
+      fetched.set(name, p);
+    }
+    return p;
+  }
+  g.fileSize = (name) => g.listing.get(find(name)) || 0;
+  g.readFile = async (name, maxBytes, sizeOut) => {
+    const n = find(name);
+    const listed = g.listing.get(n) || 0;
+    if (listed <= 0 || listed > maxBytes) return 0;
+    const bytes = await fetchFile(n);
+    if (!bytes || bytes.length > maxBytes) return 0;
+    const ptr = _malloc(bytes.length);
+    if (!ptr) return 0;
+    HEAPU8.set(bytes, ptr);
+    HEAP32[sizeOut >> 2] = bytes.length;
+    return ptr;
+  };
+  g.address = (name) => new URL(encodeURIComponent(find(name)), document.baseURI).href;
+  g.folder = () => new URL('.', document.baseURI).pathname;
+  g.newString = (s) => {
+    const size = lengthBytesUTF8(s) + 1;
+    const ptr = _malloc(size);
+    if (ptr) stringToUTF8(s, ptr, size);
+    return ptr;
+  };
+
+  // ---- Pictures
+  g.decodePicture = async (ptr, length, width, height, out) => {
+    const bytes = HEAPU8.slice(ptr, ptr + length);
+    try {
+      const bitmap = await createImageBitmap(new Blob([bytes]),
+        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      if (bitmap.width !== width || bitmap.height !== height) {
+        bitmap.close();
+        return 0;
+      }
+      const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
+      c.drawImage(bitmap, 0, 0);
+      bitmap.close();
+      const rgba = c.getImageData(0, 0, width, height).data;
+      const pixels = HEAPU32.subarray(out >> 2, (out >> 2) + width * height);
+      for (let i = 0, j = 0; i < pixels.length; ++i, j += 4)
+        pixels[i] = (rgba[j] << 16) | (rgba[j + 1] << 8) | rgba[j + 2];
+      return 1;
+    } catch (e) {
+      return 0;  // broken: no picture, as a broken file on the desktop
+    }
+  };
+
+  // ---- Text
+  const fontFamilies = ['GlumpoHeavy', 'GlumpoTahoma', 'GlumpoSans'];  // platform::FontFace
+  const fontFiles = ['fonts/heavy.woff', 'fonts/tahoma.woff', 'fonts/sans.woff'];
+  const text2d = new OffscreenCanvas(64, 32).getContext('2d', { willReadFrequently: true });
+  function fontOf(face, px) {
+    return px + 'px ' + (fontFamilies[face] || fontFamilies[2]) + ', sans-serif';
+  }
+  g.measureText = (face, px, text, out) => {
+    text2d.font = fontOf(face, px);
+    const m = text2d.measureText(text);
+    const ascent = Math.ceil(m.fontBoundingBoxAscent);
+    const descent = Math.ceil(m.fontBoundingBoxDescent);
+    HEAP32.set([Math.ceil(m.width), ascent + descent, ascent], out >> 2);
+  };
+  g.drawText = (face, px, text, width, height, ascent, out) => {
+    const c = text2d.canvas;
+    if (c.width < width || c.height < height) {
+      c.width = Math.max(c.width, width);
+      c.height = Math.max(c.height, height);
+    }
+    text2d.clearRect(0, 0, width, height);
+    text2d.font = fontOf(face, px);
+    text2d.fillStyle = '#fff';
+    text2d.textBaseline = 'alphabetic';
+    text2d.fillText(text, 0, ascent);
+    const rgba = text2d.getImageData(0, 0, width, height).data;
+    for (let i = 0; i < width * height; ++i) HEAPU8[out + i] = rgba[4 * i + 3];
+  };
+
+  // ---- Sound
+  let audio = null;   // made at the first gesture
+  let voice = null;   // the clip that plays
+  const clips = new Map();  // clip address -> AudioBuffer, or null for a clip that cannot play
+  g.startAudio = () => {
+    try {
+      if (!audio) audio = new AudioContext();
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) {
+      audio = null;
+    }
+  };
+  // A PCM RIFF WAVE (8 or 16 bits, any channels) as an AudioBuffer; null for anything else.
+  function waveBuffer(bytes) {
+    const v = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const tag = (at) => String.fromCharCode(bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]);
+    if (bytes.length < 12 || tag(0) !== 'RIFF' || tag(8) !== 'WAVE') return null;
+    let format = null;
+    for (let at = 12; at + 8 <= bytes.length;) {
+      const size = v.getUint32(at + 4, true);
+      const body = at + 8;
+      if (tag(at) === 'fmt ' && size >= 16 && body + 16 <= bytes.length) {
+        format = { code: v.getUint16(body, true), channels: v.getUint16(body + 2, true),
+                   rate: v.getUint32(body + 4, true), bits: v.getUint16(body + 14, true) };
+      } else if (tag(at) === 'data' && format) {
+        const code = format.code, channels = format.channels, rate = format.rate, bits = format.bits;
+        if (code !== 1 || channels < 1 || (bits !== 8 && bits !== 16)) return null;
+        const step = channels * bits / 8;
+        const frames = Math.floor(Math.min(size, bytes.length - body) / step);
+        if (frames <= 0) return null;
+        const buffer = new AudioBuffer({ length: frames, numberOfChannels: channels, sampleRate: rate });
+        for (let ch = 0; ch < channels; ++ch) {
+          const samples = buffer.getChannelData(ch);
+          for (let i = 0; i < frames; ++i) {
+            const p = body + i * step + ch * bits / 8;
+            samples[i] = bits === 8 ? (bytes[p] - 128) / 128 : v.getInt16(p, true) / 32768;
+          }
+        }
+        return buffer;
+      }
+      at = body + size + (size & 1);
+    }
+    return null;
+  }
+  g.play = (ptr, length) => {
+    if (!audio) return;  // no gesture yet: the browser would not play it
+    const key = ptr + ':' + length;
+    if (!clips.has(key)) {
+      let buffer = null;
+      try {
+        buffer = waveBuffer(HEAPU8.slice(ptr, ptr + length));
+      } catch (e) {
+        buffer = null;
+      }
+      clips.set(key, buffer);
+    }
+    if (voice) {
+      try { voice.stop(); } catch (e) { /* already ended */ }
+      voice = null;
+    }
+    const buffer = clips.get(key);
+    if (!buffer) return;
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.onended = () => {
+      if (voice === source) voice = null;
+    };
+    source.start();
+    voice = source;
+  };
+
+  // ---- The canvas
+  g.frame = null;  // the game's last presented frame: { ptr, width, height } (read by tests)
+  g.put = (rgba, width, height, rects, count, frame) => {
+    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                width, height);
+    for (let i = 0; i < count; ++i) {
+      const r = HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4);
+      screen2d.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
+    }
+    g.frame = { ptr: frame, width, height };
+    if (!g.firstPaintMs) {
+      requestAnimationFrame(() => {
+        g.firstPaintMs = performance.now();
+        fetchMazePictures();
+      });
+    }
+  };
+  // The game's frame as RGBA bytes, to compare with what the canvas shows.
+  g.presentedFrame = () => {
+    if (!g.frame) return null;
+    const ptr = g.frame.ptr, width = g.frame.width, height = g.frame.height;
+    const xrgb = HEAPU32.subarray(ptr >> 2, (ptr >> 2) + width * height);
+    const out = new Uint8Array(width * height * 4);
+    for (let i = 0; i < xrgb.length; ++i) {
+      out[4 * i] = (xrgb[i] >> 16) & 255;
+      out[4 * i + 1] = (xrgb[i] >> 8) & 255;
+      out[4 * i + 2] = xrgb[i] & 255;
+      out[4 * i + 3] = 255;
+    }
+    return { width, height, data: out };
+  };
+  g.cursor = (shown) => {
+    canvas.style.cursor = shown ? '' : 'none';
+  };
+  g.show = () => {
+    document.body.classList.add('running');
+    g.layout();
+  };
+  // The largest whole scale that fits the page, in device pixels so that each frame pixel is a
+  // sharp square; where even 1x does not fit, the frame is scaled down smoothly.
+  g.layout = () => {
+    if (!runtimeInitialized) return;
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Module['_glumpo_web_fit'](canvas.width, canvas.height,
+      Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio));
+    const w = Math.floor(fit / 65536), h = fit % 65536;
+    canvas.style.width = (w / ratio) + 'px';
+    canvas.style.height = (h / ratio) + 'px';
+    canvas.classList.toggle('smooth', w < canvas.width);
+  };
+  window.addEventListener('resize', () => g.layout());
+  g.toggleFullscreen = () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  };
+
+  // ---- The desktop
+  g.open = (address) => {
+    window.open(address, '_blank', 'noopener');
+  };
+  g.identity = (caption, png, size) => {
+    document.title = caption;
+    const bytes = HEAPU8.slice(png, png + size);
+    const signature = [137, 80, 78, 71, 13, 10, 26, 10];
+    if (size <= signature.length || signature.some((b, i) => bytes[i] !== b)) return;
+    const link = document.querySelector('link[rel="icon"]');
+    if (link) link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+  };
+  // The program has ended (Esc): the page says so and how to start again.
+  g.ended = () => {
+    g.hasEnded = true;
+    canvas.style.cursor = '';
+    document.body.classList.add('ended');
+  };
+
+  // ---- Before the game starts: the listing and the fonts; the sprite sheet and the icon are
+  // asked for at once, so that they are on their way while the program loads.
+  function fetchMazePictures() {
+    for (const name of g.listing.keys()) {
+      if (/^level(\d+|old)\.(jpg|gif)$/i.test(name)) fetchFile(name);
+    }
+  }
+  async function prepare() {
+    try {
+      const r = await fetch('files.json');
+      const listing = await r.json();
+      g.build = String(listing.build || '');
+      const files = listing.files || {};
+      for (const name of Object.keys(files)) g.listing.set(name, Number(files[name]));
+    } catch (e) {
+      g.listing.clear();  // no listing: every file counts as absent
+    }
+    for (const name of ['glumpopics.jpg', 'glumpo-32.png']) {
+      if (g.fileSize(name) > 0) fetchFile(find(name));
+    }
+    await Promise.all(fontFamilies.map(async (family, i) => {
+      try {
+        const face = new FontFace(family, 'url(' + fontFiles[i] + ')');
+        document.fonts.add(await face.load());
+      } catch (e) {
+        // the browser's sans-serif stands in
+      }
+    }));
+  }
+  Module['preRun'] = [].concat(Module['preRun'] || [], () => {
+    addRunDependency('glumpo-prepare');
+    prepare().finally(() => removeRunDependency('glumpo-prepare'));
+  });
+})();
