@@ -1,8 +1,10 @@
-# Thin wrapper over CMake: `make run` builds and starts the game, `make test` builds and tests.
+# Thin wrapper over CMake: `make run` builds and starts the game, `make test` builds and tests,
+# `make web` builds the browser build and serves it on http://127.0.0.1:8080/.
 BUILD ?= build
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test package clean
+.PHONY: all deps configure build run test package clean web web-deps web-build web-test
 
 all: build
 
@@ -18,11 +20,29 @@ build: configure
 run: build
 	@$(BUILD)/glumpo
 
-test: build
+test: build web-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
+
+# The browser build: the native generators first (a host build), then the game in wasm.
+web-deps:
+	@scripts/install-deps game web
+
+web-build: configure web-deps
+	@cmake --build $(BUILD) -j $(JOBS) --target glumpo-artgen glumpo-soundgen glumpo-replay
+	@emcmake cmake -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web: web-build
+	@python3 tools/web/serve.py $(WEB_BUILD)/site --port 8080
+
+# The browser build's tests: the wasm replay against the native one, the page in Chromium.
+web-test: web-build
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 package: build
 	@cmake --build $(BUILD) --target package
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD)
