@@ -1,0 +1,300 @@
+// The browser build in a real headless Chromium (Debian's, driven by playwright-core): the attract
+// screen, a game start, steering, pause, the help link at two sizes, Esc, and the files: absent
+// ones behave as on the desktop, a listed one that is not served gives no picture. The canvas is
+// compared with the frame the game presented and with known pixels, never with stored screenshots.
+//   node browser-test.mjs SITE_FOLDER PYTHON
+import { chromium } from 'playwright-core';
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [site, python = 'python3'] = process.argv.slice(2);
+const tools = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tools/web');
+const frame = { w: 527, h: 600 };
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures++;
+  return ok;
+}
+
+// A copy of the served folder without some files; relisted, they are absent as on the desktop,
+// not relisted, they are listed but not served.
+const copies = [];
+function siteWithout(names, relist) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glumpo-site-'));
+  copies.push(folder);
+  fs.cpSync(site, folder, { recursive: true });
+  for (const n of names) fs.rmSync(path.join(folder, n));
+  if (relist) execFileSync(python, [path.join(tools, 'listing.py'), folder]);
+  return folder;
+}
+
+async function serve(folder) {
+  const server = spawn(python, [path.join(tools, 'serve.py'), folder, '--port', '0', '--quiet'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      const m = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve(m[0]);
+    });
+    server.on('exit', () => reject(new Error('the server ended before it served')));
+  });
+  return { address, stop: () => server.kill() };
+}
+
+// What the page did that a clean run never does.
+function watch(page) {
+  const seen = { errors: [], failed: [], requests: [] };
+  page.on('console', (m) => {
+    if (m.type() === 'error') seen.errors.push(m.text() + ' @ ' + (m.location().url || ''));
+  });
+  page.on('pageerror', (e) => seen.errors.push('uncaught: ' + e.message));
+  page.on('requestfailed', (r) => seen.failed.push(r.url() + ' ' + (r.failure() || {}).errorText));
+  page.on('request', (r) => seen.requests.push(r.url()));
+  page.on('response', (r) => {
+    if (r.status() >= 400) seen.failed.push(r.url() + ' ' + r.status());
+  });
+  return seen;
+}
+
+// Helpers inside the page, reading the game's presented frame and the canvas.
+function installProbes() {
+  const g = Module.glumpo;
+  const canvas = document.getElementById('screen');
+  const pixel = (f, x, y) => {
+    const i = 4 * (y * f.width + x);
+    return [f.data[i], f.data[i + 1], f.data[i + 2]];
+  };
+  window.probe = {
+    // Pixels where the canvas shows something other than the game's last frame.
+    canvasMismatch() {
+      const f = g.presentedFrame();
+      if (!f) return -1;
+      const c = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let n = 0;
+      for (let i = 0; i < f.data.length; i += 4) {
+        if (c[i] !== f.data[i] || c[i + 1] !== f.data[i + 1] || c[i + 2] !== f.data[i + 2]) n++;
+      }
+      return n;
+    },
+    countExact(x0, y0, x1, y1, r, gr, b) {
+      const f = g.presentedFrame();
+      let n = 0;
+      for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) {
+        const p = pixel(f, x, y);
+        if (p[0] === r && p[1] === gr && p[2] === b) n++;
+      }
+      return n;
+    },
+    // Pixels of a maze picture: neither black nor the field's own navy.
+    lit() {
+      const f = g.presentedFrame();
+      let n = 0;
+      for (let y = 60; y < 555; y++) for (let x = 38; x < 486; x++) {
+        const p = pixel(f, x, y);
+        if (p[0] + p[1] + p[2] > 30 && !(p[0] < 16 && p[1] < 16 && p[2] > 112 && p[2] < 144)) n++;
+      }
+      return n;
+    },
+    // The muncher's place: the middle of the yellow on the play field (nothing else there is
+    // yellow once "READY!" has gone); null while it cannot be seen.
+    muncher() {
+      const f = g.presentedFrame();
+      let n = 0, sx = 0, sy = 0;
+      for (let y = 60; y < 555; y++) for (let x = 38; x < 486; x++) {
+        const p = pixel(f, x, y);
+        if (p[0] >= 200 && p[1] >= 200 && p[2] <= 80) { n++; sx += x; sy += y; }
+      }
+      return n < 40 ? null : { x: Math.round(sx / n), y: Math.round(sy / n) };
+    },
+    // The title label's pixels, to compare two titles.
+    title() {
+      const f = g.presentedFrame();
+      let s = '';
+      for (let y = 256; y < 285; y++) for (let x = 38; x < 479; x++) s += pixel(f, x, y)[0] > 128 ? '#' : '.';
+      return s;
+    },
+    shown() {
+      const r = canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height,
+               smooth: canvas.classList.contains('smooth'),
+               rendering: getComputedStyle(canvas).imageRendering };
+    },
+  };
+}
+
+async function open(browser, address, viewport) {
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  const seen = watch(page);
+  await page.goto(address);
+  await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0,
+                             null, { timeout: 20000 });
+  await page.evaluate(installProbes);
+  // The attract screen is up once its yellow title shows.
+  await page.waitForFunction(() => probe.countExact(38, 256, 479, 285, 255, 255, 0) > 20, null,
+                             { timeout: 10000 });
+  return { context, page, seen };
+}
+
+const probe = (page, fn, ...args) => page.evaluate(([f, a]) => probe[f](...a), [fn, args]);
+
+async function until(page, what, test, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await test();
+    if (value || Date.now() > end) return check(Boolean(value), what) ? value : null;
+    await page.waitForTimeout(50);
+  }
+}
+
+// A click at a frame point, wherever the canvas is shown and at whatever size.
+async function clickFrame(page, x, y) {
+  const s = await probe(page, 'shown');
+  await page.mouse.click(s.left + (x + 0.5) * s.width / frame.w, s.top + (y + 0.5) * s.height / frame.h);
+}
+
+async function helpOpensOnClick(page, context, size) {
+  const popup = context.waitForEvent('page', { timeout: 5000 }).catch(() => null);
+  await clickFrame(page, 261, 303);  // the middle of the credits line
+  const help = await popup;
+  if (help) await help.waitForLoadState().catch(() => {});
+  check(help && /\/how-to-play\.html$/.test(help.url()), `a click on the help line at ${size} opens the help page in a new tab (${help && help.url()})`);
+  if (help) await help.close();
+}
+
+async function screenshotOfCanvas(page) {
+  return page.locator('#screen').screenshot();
+}
+
+async function fullGame(browser, address) {
+  console.log('-- the whole folder');
+  const { context, page, seen } = await open(browser, address, { width: 1100, height: 1300 });
+  let s = await probe(page, 'shown');
+  check(s.width === 2 * frame.w && s.height === 2 * frame.h && !s.smooth && s.rendering === 'pixelated',
+        `1100 x 1300: the frame shows at 2x, pixels sharp (${s.width} x ${s.height}, ${s.rendering})`);
+  check(await probe(page, 'canvasMismatch') === 0, 'the canvas shows the attract screen the game presented');
+  const enhancedTitle = await probe(page, 'title');
+
+  await helpOpensOnClick(page, context, '2x');
+  await page.setViewportSize({ width: 400, height: 450 });
+  await page.waitForTimeout(100);
+  s = await probe(page, 'shown');
+  check(s.height === 450 && s.smooth && s.rendering === 'auto',
+        `400 x 450: the frame is scaled down smoothly to fit (${Math.round(s.width)} x ${s.height}, ${s.rendering})`);
+  await helpOpensOnClick(page, context, 'a size below 1x');
+  await page.setViewportSize({ width: 1100, height: 1300 });
+  await page.waitForTimeout(100);
+
+  await page.keyboard.press('e');
+  await page.waitForTimeout(200);
+  const classicTitle = await probe(page, 'title');
+  check(classicTitle !== enhancedTitle, 'E switches the title to the classic look');
+  await page.keyboard.press('e');
+  await page.waitForTimeout(200);
+  check(await probe(page, 'title') === enhancedTitle, 'E again gives the enhanced title back');
+
+  await page.keyboard.press('5');
+  await page.waitForTimeout(100);
+  await page.keyboard.press('1');
+  await until(page, '5 then 1: "READY!" shows over the maze', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 4000);
+  check(await probe(page, 'canvasMismatch') === 0, 'the canvas shows the frame the game presented');
+  const start = await probe(page, 'muncher');
+  check(start && Math.abs(start.x - 262) <= 16, `the muncher waits at its start (${JSON.stringify(start)})`);
+
+  // Play begins when "READY!" stops blinking; untouched, the muncher sets off to the left.
+  const left = await until(page, 'in play the muncher sets off to the left', async () => {
+    const m = await probe(page, 'muncher');
+    return m && m.x < 240 ? m : null;
+  }, 9000);
+  await page.keyboard.down('ArrowRight');
+  const turned = await until(page, 'holding the right arrow turns the muncher to the right', async () => {
+    const m = await probe(page, 'muncher');
+    return left && m && m.x > left.x + 24 && Math.abs(m.y - left.y) < 8 ? m : null;
+  }, 2000);
+  await page.keyboard.up('ArrowRight');
+  if (left && turned) console.log(`     (from x ${left.x} to x ${turned.x} on row ${turned.y})`);
+
+  await page.keyboard.press('p', { delay: 60 });
+  await page.waitForTimeout(300);
+  const pausedA = await screenshotOfCanvas(page);
+  await page.waitForTimeout(2000);
+  const pausedB = await screenshotOfCanvas(page);
+  check(pausedA.equals(pausedB), 'P pauses: two screenshots 2 s apart are identical');
+  check(await probe(page, 'canvasMismatch') === 0, 'paused, the canvas shows the frame the game presented');
+  await page.keyboard.press('p', { delay: 60 });
+  await page.waitForTimeout(600);
+  check(!(await screenshotOfCanvas(page)).equals(pausedB), 'P again resumes the game');
+
+  await page.keyboard.press('Escape');
+  await until(page, 'Esc ends the program and the page says how to start again', async () =>
+    page.evaluate(() => document.body.classList.contains('ended') &&
+      getComputedStyle(document.getElementById('ended')).display !== 'none' &&
+      /Reload the page/.test(document.getElementById('ended').textContent)), 3000);
+
+  check(seen.errors.length === 0, `no console error or uncaught exception ${JSON.stringify(seen.errors)}`);
+  check(seen.failed.length === 0, `no failed request ${JSON.stringify(seen.failed)}`);
+  await context.close();
+  return { enhancedTitle, classicTitle };
+}
+
+async function withoutLevel1(browser, address, titles) {
+  console.log('-- a folder without Level1.jpg');
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 });
+  check(await probe(page, 'title') === titles.classicTitle, 'the title reads as the classic one ("GLUMPO CLASSIC")');
+  await page.keyboard.press('e');
+  await page.waitForTimeout(200);
+  check(await probe(page, 'title') === titles.classicTitle, 'E does nothing without Level1.jpg');
+  check(!seen.requests.some((u) => /level1\.jpg$/i.test(u)), 'the server is never asked for the absent file');
+  check(seen.errors.length === 0 && seen.failed.length === 0,
+        `no console error or failed request ${JSON.stringify(seen.errors.concat(seen.failed))}`);
+  await context.close();
+}
+
+async function listedNotServed(browser, address, titles) {
+  console.log('-- a folder that lists level1.jpg but does not serve it');
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 });
+  check(await probe(page, 'title') === titles.enhancedTitle, 'the title is the enhanced one (the file is listed)');
+  await page.keyboard.press('5');
+  await page.waitForTimeout(100);
+  await page.keyboard.press('1');
+  await until(page, '"READY!" shows over a field without its picture', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') < 20000, 4000);
+  check(await probe(page, 'canvasMismatch') === 0, 'the canvas shows the frame the game presented');
+  const uncaught = seen.errors.filter((e) => e.startsWith('uncaught'));
+  const others = seen.errors.filter((e) => !/level1\.jpg$/.test(e));
+  check(uncaught.length === 0, `no uncaught exception ${JSON.stringify(uncaught)}`);
+  check(others.length === 0, `no console error but the deliberate 404 ${JSON.stringify(others)}`);
+  check(seen.failed.length >= 1 && seen.failed.every((f) => /level1\.jpg 404$/.test(f)),
+        `the only failed request is the deliberate one ${JSON.stringify(seen.failed)}`);
+  await context.close();
+}
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const servers = [];
+try {
+  const whole = await serve(site);
+  servers.push(whole);
+  const titles = await fullGame(browser, whole.address);
+  const absent = await serve(siteWithout(['level1.jpg'], true));
+  servers.push(absent);
+  await withoutLevel1(browser, absent.address, titles);
+  const unserved = await serve(siteWithout(['level1.jpg'], false));
+  servers.push(unserved);
+  await listedNotServed(browser, unserved.address, titles);
+} catch (e) {
+  check(false, 'the test ran to its end: ' + (e && e.stack || e));
+} finally {
+  await browser.close();
+  for (const s of servers) s.stop();
+  for (const c of copies) fs.rmSync(c, { recursive: true, force: true });
+}
+console.log(failures === 0 ? 'browser: all checks passed' : `browser: ${failures} checks failed`);
+process.exit(failures === 0 ? 0 : 1);
