@@ -38,7 +38,7 @@ web: web-build
 
 # The browser build's tests: the wasm replay against the native one, the page in Chromium.
 web-test: web-build
-	@cd tests/web && npm ci --no-audit --no-fund --silent
+	@npm ci --no-audit --no-fund --silent
 	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 package: build

@@ -8,6 +8,12 @@
 #include "platform/web/WebParts.h"
 
 namespace glumpo::web {
+namespace {
+
+// Each sleep's start and end, for the page's frame figures (bench/web-figures.mjs).
+EM_JS(void, web_slept, (int ms, double start, double end), { Module.glumpo.slept(ms, start, end); });
+
+}  // namespace
 
 WebClock::WebClock() : start_(emscripten_get_now()) {}
 
@@ -17,6 +23,10 @@ std::int32_t WebClock::NowMs() const {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed)));
 }
 
-void WebClock::SleepMs(int ms) { emscripten_sleep(static_cast<unsigned>(std::max(ms, 0))); }
+void WebClock::SleepMs(int ms) {
+  const double start = emscripten_get_now();
+  emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+  web_slept(ms, start, emscripten_get_now());
+}
 
 }  // namespace glumpo::web

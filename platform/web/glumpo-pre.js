@@ -320,9 +320,29 @@
     voice = source;
   };
 
+  // ---- Figures of the play loop: each 10 ms sleep and the work between two of them, and the
+  // time the canvas takes. Read by bench/web-figures.mjs.
+  const kKept = 8192;  // the last frames kept for medians
+  g.timing = { frames: 0, workMs: 0, sleptMs: 0, putMs: 0, puts: 0,
+               work: new Float64Array(kKept), slept: new Float64Array(kKept) };
+  let lastWake = 0;
+  g.slept = (ms, start, end) => {
+    const t = g.timing;
+    // Only the play loop sleeps 10 ms; a longer gap is no frame of play.
+    if (ms === 10 && lastWake > 0 && start - lastWake < 100) {
+      t.work[t.frames % kKept] = start - lastWake;
+      t.slept[t.frames % kKept] = end - start;
+      t.frames++;
+      t.workMs += start - lastWake;
+      t.sleptMs += end - start;
+    }
+    lastWake = ms === 10 ? end : 0;
+  };
+
   // ---- The canvas
   g.frame = null;  // the game's last presented frame: { ptr, width, height } (read by tests)
   g.put = (rgba, width, height, rects, count, frame) => {
+    const started = performance.now();
     const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                 width, height);
     for (let i = 0; i < count; ++i) {
@@ -330,6 +350,8 @@
       screen2d.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
     }
     g.frame = { ptr: frame, width, height };
+    g.timing.putMs += performance.now() - started;
+    g.timing.puts++;
     if (!g.firstPaintMs) {
       requestAnimationFrame(() => {
         g.firstPaintMs = performance.now();
@@ -354,6 +376,8 @@
   g.cursor = (shown) => {
     canvas.style.cursor = shown ? '' : 'none';
   };
+  // What the sound part holds, for tests: whether audio has started, clips made, one playing.
+  g.sound = () => ({ started: Boolean(audio), clips: clips.size, playing: Boolean(voice) });
   g.show = () => {
     document.body.classList.add('running');
     g.layout();

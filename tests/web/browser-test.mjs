@@ -181,6 +181,9 @@ async function fullGame(browser, address) {
         `1100 x 1300: the frame shows at 2x, pixels sharp (${s.width} x ${s.height}, ${s.rendering})`);
   check(await probe(page, 'canvasMismatch') === 0, 'the canvas shows the attract screen the game presented');
   const enhancedTitle = await probe(page, 'title');
+  check(await page.title() === 'Glumpo', `the page's title is the window's caption (${await page.title()})`);
+  const silent = await page.evaluate(() => Module.glumpo.sound());
+  check(!silent.started, 'before the first key or click no audio has started');
 
   await helpOpensOnClick(page, context, '2x');
   await page.setViewportSize({ width: 400, height: 450 });
@@ -202,6 +205,8 @@ async function fullGame(browser, address) {
 
   await page.keyboard.press('5');
   await page.waitForTimeout(100);
+  const coin = await page.evaluate(() => Module.glumpo.sound());
+  check(coin.started && coin.clips === 1 && coin.playing, `the coin's clip plays once audio has started ${JSON.stringify(coin)}`);
   await page.keyboard.press('1');
   await until(page, '5 then 1: "READY!" shows over the maze', async () =>
     await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 4000);
@@ -214,6 +219,8 @@ async function fullGame(browser, address) {
     const m = await probe(page, 'muncher');
     return m && m.x < 240 ? m : null;
   }, 9000);
+  check(await page.evaluate(() => document.getElementById('screen').style.cursor) === 'none',
+        'in play the pointer is hidden over the canvas');
   await page.keyboard.down('ArrowRight');
   const turned = await until(page, 'holding the right arrow turns the muncher to the right', async () => {
     const m = await probe(page, 'muncher');
@@ -277,12 +284,55 @@ async function listedNotServed(browser, address, titles) {
   await context.close();
 }
 
+// A controller, through the Gamepad API: Back inserts a coin, Start starts, the D-pad steers.
+async function controller(browser, address) {
+  console.log('-- a controller');
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  await context.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.fakePad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons,
+                       axes: [0, 0, 0, 0] };
+    navigator.getGamepads = () => [window.fakePad];
+  });
+  const page = await context.newPage();
+  const seen = watch(page);
+  await page.goto(address);
+  await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0);
+  await page.evaluate(installProbes);
+  const tap = async (button) => {
+    await page.evaluate((b) => { fakePad.buttons[b].pressed = true; }, button);
+    await page.waitForTimeout(150);
+    await page.evaluate((b) => { fakePad.buttons[b].pressed = false; }, button);
+    await page.waitForTimeout(150);
+  };
+  const credits = () => probe(page, 'countExact', 301, 557, 450, 582, 255, 255, 255);
+  const before = await credits();
+  await tap(8);  // Back: a coin
+  check(await credits() !== before, 'Back inserts a coin (the credit count changes)');
+  await tap(9);  // Start: one player
+  await until(page, 'Start starts a game: "READY!" shows', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100, 4000);
+  const left = await until(page, 'in play the muncher sets off to the left', async () => {
+    const m = await probe(page, 'muncher');
+    return m && m.x < 240 ? m : null;
+  }, 9000);
+  await page.evaluate(() => { fakePad.buttons[15].pressed = true; });  // D-pad right
+  await until(page, 'holding the D-pad right turns the muncher to the right', async () => {
+    const m = await probe(page, 'muncher');
+    return left && m && m.x > left.x + 24 ? m : null;
+  }, 2000);
+  check(seen.errors.length === 0 && seen.failed.length === 0,
+        `no console error or failed request ${JSON.stringify(seen.errors.concat(seen.failed))}`);
+  await context.close();
+}
+
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 const servers = [];
 try {
   const whole = await serve(site);
   servers.push(whole);
   const titles = await fullGame(browser, whole.address);
+  await controller(browser, whole.address);
   const absent = await serve(siteWithout(['level1.jpg'], true));
   servers.push(absent);
   await withoutLevel1(browser, absent.address, titles);
