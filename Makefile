@@ -4,7 +4,7 @@ BUILD ?= build
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test package clean web web-deps web-build web-test
+.PHONY: all deps configure build run test package clean web web-deps web-build web-test web-bench
 
 all: build
 
@@ -40,6 +40,11 @@ web: web-build
 web-test: web-build
 	@npm ci --no-audit --no-fund --silent
 	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The browser build's figures (docs/PERFORMANCE.md), in headless Chromium.
+web-bench: web-build
+	@npm ci --no-audit --no-fund --silent
+	@node bench/web-figures.mjs $(WEB_BUILD)/site --replays $(BUILD)/glumpo-replay $(WEB_BUILD)/glumpo-replay.js
 
 package: build
 	@cmake --build $(BUILD) --target package

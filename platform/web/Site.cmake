@@ -37,7 +37,8 @@ while(font_sources)
 endwhile()
 
 configure_file(${web}/page/index.html ${site}/index.html COPYONLY)
-set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS})
+set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS}
+  ${web}/asyncify-remove.txt)
 
 add_custom_command(OUTPUT ${site}/files.json
   COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${site}

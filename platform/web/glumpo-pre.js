@@ -105,7 +105,10 @@
     if (!g.hasEnded) pointerAt([-1, -1]);
   });
   window.addEventListener('touchend', () => g.startAudio());
+  // Browsers announce a pad only once it has been used; until then nothing asks for pads.
+  let padsAnnounced = false;
   window.addEventListener('gamepadconnected', () => {
+    padsAnnounced = true;
     if (wake) wake();
   });
 
@@ -134,7 +137,7 @@
     wake = done;
   });
   g.samplePads = (out, max) => {
-    if (!navigator.getGamepads) return 0;
+    if (!padsAnnounced || !navigator.getGamepads) return 0;
     let n = 0;
     for (const pad of navigator.getGamepads()) {
       if (!pad || !pad.connected || pad.mapping !== 'standard' || n >= max) continue;

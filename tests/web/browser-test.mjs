@@ -293,6 +293,8 @@ async function controller(browser, address) {
     window.fakePad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons,
                        axes: [0, 0, 0, 0] };
     navigator.getGamepads = () => [window.fakePad];
+    // As a browser does once the pad has been used.
+    window.addEventListener('load', () => window.dispatchEvent(new Event('gamepadconnected')));
   });
   const page = await context.newPage();
   const seen = watch(page);

@@ -19,6 +19,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     }
     quiet = False
 
+    def end_headers(self):
+        # Cross-origin isolation: the page's clock then measures in microseconds, not in the
+        # tenths of a millisecond it is otherwise coarsened to (bench/web-figures.mjs relies on it).
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+
     def log_message(self, format, *args):
         if not self.quiet:
             super().log_message(format, *args)

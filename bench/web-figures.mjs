@@ -1,0 +1,203 @@
+// The browser build's figures in Debian's headless Chromium on localhost, each printed beside its
+// target: the frame period in play against the page's own 10 ms sleep, the time and bytes to the
+// first painted attract screen, the main thread's share of a core at rest, memory through a game,
+// and the work of a frame. Prints figures; fails only when it cannot measure.
+//   node bench/web-figures.mjs SITE_FOLDER [--runs N] [--play-seconds S]
+//                              [--replays NATIVE_REPLAY WASM_REPLAY_JS]
+import { chromium } from 'playwright-core';
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const args = process.argv.slice(2);
+const site = args[0];
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? Number(args[i + 1]) : fallback;
+};
+const runs = option('--runs', 7);
+const playSeconds = option('--play-seconds', 20);
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+if (!site) {
+  console.error('usage: node bench/web-figures.mjs SITE_FOLDER [--runs N] [--play-seconds S]');
+  process.exit(2);
+}
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const quantile = (v, q) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(q * v.length))];
+const f = (x, digits = 1) => x.toFixed(digits);
+
+async function serve(folder) {
+  const server = spawn('python3', [path.join(root, 'tools/web/serve.py'), folder, '--port', '0', '--quiet'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      const m = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve(m[0]);
+    });
+    server.on('exit', () => reject(new Error('the server ended before it served')));
+  });
+  return { address, stop: () => server.kill() };
+}
+
+async function openPage(browser, address) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  await page.goto(address);
+  await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0);
+  return { context, page, cdp };
+}
+
+async function metrics(cdp) {
+  const { metrics: list } = await cdp.send('Performance.getMetrics');
+  return Object.fromEntries(list.map((m) => [m.name, m.value]));
+}
+
+// The main thread's busy share of one core over `seconds`.
+async function cpuShare(page, cdp, seconds) {
+  const a = await metrics(cdp);
+  const t0 = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  const b = await metrics(cdp);
+  return (b.TaskDuration - a.TaskDuration) / ((Date.now() - t0) / 1000) * 100;
+}
+
+async function startup(browser, address) {
+  const times = [];
+  let parts = null;
+  for (let i = 0; i < runs; i++) {
+    const { context, page } = await openPage(browser, address);
+    const r = await page.evaluate(() => {
+      const paint = Module.glumpo.firstPaintMs;
+      const nav = performance.getEntriesByType('navigation')[0];
+      const entries = [{ name: 'index.html', size: nav.transferSize, end: nav.responseEnd }].concat(
+        performance.getEntriesByType('resource').map((e) => ({
+          name: new URL(e.name).pathname.replace(/^\//, ''), size: e.transferSize, end: e.responseEnd })));
+      return { paint, before: entries.filter((e) => e.end <= paint), after: entries.filter((e) => e.end > paint) };
+    });
+    times.push(r.paint);
+    parts = r;
+    await context.close();
+  }
+  const bytes = parts.before.reduce((s, e) => s + e.size, 0);
+  console.log(`navigation to the first painted attract screen: ${f(median(times), 0)} ms median of ${runs}` +
+              ` (${f(Math.min(...times), 0)} to ${f(Math.max(...times), 0)} ms); target <= 400 ms`);
+  console.log(`bytes transferred before it: ${bytes} (${f(bytes / 1048576, 2)} MiB); target <= 1.5 MB`);
+  for (const e of parts.before.sort((a, b) => b.size - a.size)) console.log(`  ${e.name.padEnd(16)} ${String(e.size).padStart(8)}`);
+  if (parts.after.length) {
+    console.log('  after it: ' + parts.after.map((e) => `${e.name} ${e.size}`).join(', '));
+  }
+}
+
+async function inPlay(browser, address) {
+  const { context, page, cdp } = await openPage(browser, address);
+  await page.waitForTimeout(1000);
+  const attract = await cpuShare(page, cdp, 10);
+  console.log(`main thread on the attract screen: ${f(attract, 2)} % of a core over 10 s; target <= 3 %`);
+
+  const memory = { heap: 0, wasm: 0 };
+  const sample = async () => {
+    const m = await metrics(cdp);
+    memory.heap = Math.max(memory.heap, m.JSHeapUsedSize);
+    memory.wasm = Math.max(memory.wasm, await page.evaluate(() => HEAPU8.length));
+  };
+  await sample();
+  await page.keyboard.press('5');
+  await page.keyboard.press('1');
+  await page.waitForFunction(() => Module.glumpo.timing.frames > 0, null, { timeout: 15000 });
+  await page.evaluate(() => {
+    const t = Module.glumpo.timing;
+    t.frames = 0; t.workMs = 0; t.sleptMs = 0; t.putMs = 0; t.puts = 0;
+  });
+  for (let s = 0; s < playSeconds; s++) {
+    await page.waitForTimeout(1000);
+    await sample();
+  }
+  const t = await page.evaluate(() => {
+    const x = Module.glumpo.timing;
+    const n = Math.min(x.frames, x.work.length);
+    return { frames: x.frames, workMs: x.workMs, sleptMs: x.sleptMs, putMs: x.putMs, puts: x.puts,
+             work: Array.from(x.work.subarray(0, n)), slept: Array.from(x.slept.subarray(0, n)) };
+  });
+  const floor = t.sleptMs / t.frames;
+  const period = (t.workMs + t.sleptMs) / t.frames;
+  const periods = t.work.map((w, i) => w + t.slept[i]);
+  console.log(`frame period in play: ${f(period, 3)} ms mean against emscripten_sleep(10) taking ${f(floor, 3)} ms` +
+              ` in the same page: ${f(period / floor, 3)} x (median period ${f(median(periods), 3)} ms,` +
+              ` median sleep ${f(median(t.slept), 3)} ms, p99 period ${f(quantile(periods, 0.99), 2)} ms,` +
+              ` ${t.frames} frames in ${playSeconds} s); target <= 1.05 x`);
+  const work = t.workMs / t.frames * 1000;
+  const put = t.putMs / t.frames * 1000;
+  console.log(`work of one frame in the page (between two sleeps): ${f(work, 0)} us mean, median` +
+              ` ${f(median(t.work) * 1000, 0)} us; of it the canvas (putImageData) ${f(put, 0)} us,` +
+              ` the game in wasm ${f(work - put, 0)} us`);
+
+  await page.keyboard.press('p', { delay: 60 });  // the game looks at P once a frame
+  await page.waitForTimeout(500);
+  const paused = await cpuShare(page, cdp, 10);
+  console.log(`main thread while paused: ${f(paused, 2)} % of a core over 10 s; target <= 3 %`);
+  await page.keyboard.press('p', { delay: 60 });  // the game looks at P once a frame
+  // Unsteered, the muncher soon loses its lives: the game runs to its end.
+  const end = Date.now() + 240000;
+  while (Date.now() < end) {
+    await page.waitForTimeout(1000);
+    await sample();
+    // The attract screen is back once the yellow title shows again.
+    const over = await page.evaluate(() => {
+      const fr = Module.glumpo.presentedFrame();
+      let n = 0;
+      for (let x = 38; x < 479; x++) {
+        const j = 4 * (270 * fr.width + x);
+        if (fr.data[j] === 255 && fr.data[j + 1] === 255 && fr.data[j + 2] === 0) n++;
+      }
+      return n > 5;
+    });
+    if (over) break;
+  }
+  await sample();
+  console.log(`through a whole game: JS heap up to ${f(memory.heap / 1048576, 1)} MiB, wasm memory up to` +
+              ` ${f(memory.wasm / 1048576, 1)} MiB`);
+  await context.close();
+}
+
+// The same game code natively and in wasm (under node, -O2 both): the bot playing half an hour of
+// game time through the replay runner, best of three each.
+function replays(native, wasm) {
+  const script = path.join(root, 'tests/web/scripts/bot-normal.txt');
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'glumpo-bench-'));
+  const time = (command, argv) => {
+    let best = Infinity;
+    for (let i = 0; i < 3; i++) {
+      const t0 = process.hrtime.bigint();
+      execFileSync(command, argv.concat([script, '--bot', '--until', '1800000', '--folder', site, '--out', out]));
+      best = Math.min(best, Number(process.hrtime.bigint() - t0) / 1e6);
+    }
+    return best;
+  };
+  const n = time(native, []);
+  const w = time(process.execPath, ['--no-experimental-fetch', wasm]);
+  const passes = fs.readFileSync(path.join(out, 'state.jsonl'), 'utf8').split('\n').length - 1;
+  fs.rmSync(out, { recursive: true, force: true });
+  console.log(`the game's code, native against wasm under node (the replay runner, ${passes} passes):` +
+              ` ${f(n, 0)} ms against ${f(w, 0)} ms, ${f(w / n, 2)} x`);
+}
+
+const replayAt = args.indexOf('--replays');
+if (replayAt >= 0) replays(args[replayAt + 1], args[replayAt + 2]);
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const server = await serve(site);
+try {
+  console.log(`Chromium ${browser.version()}, headless, on ${server.address}`);
+  await startup(browser, server.address);
+  await inPlay(browser, server.address);
+} finally {
+  await browser.close();
+  server.stop();
+}
