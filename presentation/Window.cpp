@@ -158,13 +158,32 @@ void Window::Invalidate(const PictureBox& box) {
 
 void Window::InvalidateAll() { Invalidate(Rect{0, 0, kWindowWidth, kWindowHeight}); }
 
+const platform::TextImage& Window::Text(Label& label) {
+  if (!label.text) {
+    label.text = platform_.RenderText(label.face, label.pixelSize, label.caption);
+  }
+  return *label.text;
+}
+
+Rect Window::DrawnRect(Label& label) {
+  const Rect rect = ScreenRect(label);
+  if (label.align != Align::kRight || label.caption.empty()) {
+    return rect;
+  }
+  // A right-aligned text wider than its label runs on to the left over the window beside it:
+  // a score that has outgrown its label still shows every digit.
+  const int overhang = std::min(std::max(Text(label).width - rect.w, 0), rect.x);
+  return {rect.x - overhang, rect.y, rect.w + overhang, rect.h};
+}
+
 void Window::SetCaption(Label& label, std::string caption) {
   if (label.caption == caption) {
     return;
   }
+  Invalidate(DrawnRect(label));  // the old text's overhang goes with it
   label.caption = std::move(caption);
   label.text.reset();
-  Invalidate(ScreenRect(label));
+  Invalidate(DrawnRect(label));
 }
 
 void Window::SetColour(Label& label, std::uint32_t colour) {
@@ -172,13 +191,13 @@ void Window::SetColour(Label& label, std::uint32_t colour) {
     return;
   }
   label.colour = colour;
-  Invalidate(ScreenRect(label));
+  Invalidate(DrawnRect(label));
 }
 
 void Window::SetVisible(Label& label, bool visible) {
   if (label.visible != visible) {
     label.visible = visible;
-    Invalidate(ScreenRect(label));
+    Invalidate(DrawnRect(label));
   }
 }
 
@@ -245,8 +264,8 @@ void Window::DrawToolTip(const Rect& clip) {
   DrawText(*tip.image, box.x + 4, box.y + 2, area, 0);
 }
 
-void Window::Refresh(const Label& label) {
-  Invalidate(ScreenRect(label));
+void Window::Refresh(Label& label) {
+  Invalidate(DrawnRect(label));
   PresentPending();
 }
 
@@ -315,23 +334,22 @@ void Window::DrawLabel(Label& label, const Rect& clip) {
     return;
   }
   const Rect rect = ScreenRect(label);
-  const Rect area = Intersect(clip, rect);
+  const Rect area = Intersect(clip, DrawnRect(label));
   if (Empty(area)) {
     return;
   }
-  if (label.opaque) {
-    for (int y = area.y; y < area.y + area.h; ++y) {
-      std::fill_n(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWindowWidth + area.x,
-                  area.w, 0u);
+  // The background fills the label's own rectangle only; an overhang lies on the window.
+  const Rect fill = Intersect(area, rect);
+  if (label.opaque && !Empty(fill)) {
+    for (int y = fill.y; y < fill.y + fill.h; ++y) {
+      std::fill_n(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWindowWidth + fill.x,
+                  fill.w, 0u);
     }
   }
   if (label.caption.empty()) {
     return;
   }
-  if (!label.text) {
-    label.text = platform_.RenderText(label.face, label.pixelSize, label.caption);
-  }
-  const platform::TextImage& t = *label.text;
+  const platform::TextImage& t = Text(label);
   int left = rect.x;
   if (label.align == Align::kCentre) {
     left = rect.x + (rect.w - t.width) / 2;
