@@ -83,19 +83,31 @@ TEST_P(MazePictureTest, EveryOpenTileHasDarkFloorInItsMiddle) {
   }
 }
 
+// A wall tile beside an open tile, or beside the picture's edge.
+bool BordersFloor(int row, int column) {
+  for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+    const int r = row + dr, c = column + dc;
+    if (r < 0 || c < 0 || r >= model::kRows || c >= model::kColumns || !model::IsWallTile(r, c)) return true;
+  }
+  return false;
+}
+
 TEST_P(MazePictureTest, EveryWallTileShowsWall) {
   const platform::Image& image = Picture();
   ASSERT_EQ(image.width, model::kColumns * kTile);
   const Rgb floor = MeanOpenCentre(image);
+  // The classic look draws only outlines, so only the wall tiles that border the floor show,
+  // with a line along that side at least.
+  const bool outlines = std::string(GetParam()) == "levelold.gif";
   for (int row = 0; row < model::kRows; ++row) {
     for (int column = 0; column < model::kColumns; ++column) {
-      if (!model::IsWallTile(row, column)) continue;
+      if (!model::IsWallTile(row, column) || (outlines && !BordersFloor(row, column))) continue;
       int differing = 0;
       for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x)
           if (Distance(At(image, column * kTile + x, row * kTile + y), floor) > 40) ++differing;
       // A fifth of the tile at least: the door tiles carry only the door bar.
-      EXPECT_GE(differing, kTile * kTile / 5) << "wall tile (" << row << ", " << column << ")";
+      EXPECT_GE(differing, outlines ? kTile : kTile * kTile / 5) << "wall tile (" << row << ", " << column << ")";
     }
   }
 }
