@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -142,7 +143,7 @@ Edge EdgeOf(const Picture& p) {
 // A theme's wall colour: the median luminance of the wall that a sprite in a corridor lies
 // over, the pixels of the wall tiles beside an open tile from 3 to 7 pixels past their shared
 // side (past the floor margin that the walls keep inside their tiles).
-double WallLuminance(const platform::Image& maze) {
+double MeasureWallLuminance(const platform::Image& maze) {
   std::vector<double> l;
   for (int row = 0; row < model::kRows; ++row) {
     for (int column = 0; column < model::kColumns; ++column) {
@@ -170,6 +171,12 @@ double WallLuminance(const platform::Image& maze) {
   }
   std::nth_element(l.begin(), l.begin() + l.size() / 2, l.end());
   return l[l.size() / 2];
+}
+
+double WallLuminance(int theme) {
+  static std::array<double, 9> measured{};
+  if (measured[theme] == 0) measured[theme] = MeasureWallLuminance(Generated("level" + std::to_string(theme) + ".jpg"));
+  return measured[theme];
 }
 
 std::string Name(std::string what) {
@@ -213,7 +220,7 @@ TEST_P(SpriteEdgeTest, EdgeStandsOutAgainstEveryThemesWalls) {
   double worst = 1e9;
   int worstTheme = 0;
   for (int theme = 1; theme <= 8; ++theme) {
-    const double ratio = ContrastRatio(e.luminance, WallLuminance(Generated("level" + std::to_string(theme) + ".jpg")));
+    const double ratio = ContrastRatio(e.luminance, WallLuminance(theme));
     if (ratio < worst) worst = ratio, worstTheme = theme;
     EXPECT_GE(ratio, 3.0) << "theme " << theme;
   }
@@ -227,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(EverySprite, SpriteEdgeTest, ::testing::ValuesIn(Sprite
 TEST(ThemeWalls, MidToneSoBothEdgesStandOut) {
   // Not a check of its own: the figures that the contrast check above depends on.
   for (int theme = 1; theme <= 8; ++theme) {
-    const double wall = WallLuminance(Generated("level" + std::to_string(theme) + ".jpg"));
+    const double wall = WallLuminance(theme);
     std::printf("theme %d: wall luminance %.3f, contrast with black %.2f:1, with white %.2f:1\n", theme, wall,
                 ContrastRatio(wall, 0.0), ContrastRatio(wall, 1.0));
   }
