@@ -29,7 +29,9 @@ double Luminance(Rgb c) {
   };
   return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
 }
-double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+double ContrastRatio(double a, double b) {
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 // An edge pixel this dark or this light belongs to a designed edge.
 constexpr double kDarkEdge = 0.02;
@@ -37,8 +39,12 @@ constexpr double kLightEdge = 0.6;
 // Mid grey in lightness: above it a stroke reads as lit.
 constexpr double kLit = 0.18;
 
-const platform::Image& Sheet() { return Generated("glumpopics.jpg"); }
-bool Opaque(Rgb mask) { return mask.Max() < 128; }
+const platform::Image& Sheet() {
+  return Generated("glumpopics.jpg");
+}
+bool Opaque(Rgb mask) {
+  return mask.Max() < 128;
+}
 
 // A masked picture as the game draws it, assembled from sheet rows: the picture colour and
 // whether the mask makes it opaque, for each pixel of a w x h sprite.
@@ -80,21 +86,22 @@ std::vector<Picture> SpritePictures() {
   for (int d = 0; d < 4; ++d) {
     const std::string dir = " facing " + std::to_string(d);
     for (int m = 0; m < 4; ++m)
-      all.push_back(Cell("muncher" + dir + " mouth " + std::to_string(m), sheet::MuncherX(d), sheet::MuncherY(m),
-                         sheet::MuncherX(d) + sheet::kMaskOffset, sheet::MuncherY(m)));
+      all.push_back(Cell("muncher" + dir + " mouth " + std::to_string(m), sheet::MuncherX(d),
+                         sheet::MuncherY(m), sheet::MuncherX(d) + sheet::kMaskOffset,
+                         sheet::MuncherY(m)));
     for (int i = 1; i <= 5; ++i) {
       const int x = i == 5 ? sheet::kFrightBodyX : sheet::GhostBodyX(i);
       const std::string who = i == 5 ? "frightened" : "ghost " + std::to_string(i);
       all.push_back(Cell(who + dir, x, sheet::BodyY(d), sheet::kBodyMaskX, sheet::BodyY(d)));
       for (int f = 0; f < 10; ++f) {
-        Picture p = Cell(who + dir + " skirt " + std::to_string(f), x, sheet::BodyY(d), sheet::kBodyMaskX,
-                         sheet::BodyY(d), sheet::kBodyRows);
+        Picture p = Cell(who + dir + " skirt " + std::to_string(f), x, sheet::BodyY(d),
+                         sheet::kBodyMaskX, sheet::BodyY(d), sheet::kBodyRows);
         AddRows(p, x, sheet::SkirtY(f), sheet::kBodyMaskX, sheet::SkirtY(f), sheet::kSkirtRows);
         all.push_back(std::move(p));
       }
     }
-    all.push_back(Cell("eyes" + dir, sheet::kEyesX, sheet::BodyY(d), sheet::kEyesMaskX, sheet::BodyY(d),
-                       sheet::kBodyRows));
+    all.push_back(Cell("eyes" + dir, sheet::kEyesX, sheet::BodyY(d), sheet::kEyesMaskX,
+                       sheet::BodyY(d), sheet::kBodyRows));
   }
   for (int n = 0; n < 16; ++n)
     all.push_back(Cell("death " + std::to_string(n), sheet::DeathX(n), sheet::DeathY(n),
@@ -126,8 +133,10 @@ Edge EdgeOf(const Picture& p) {
   const std::vector<Rgb> rim = Rim(p);
   for (const Rgb c : rim) {
     const double l = Luminance(c);
-    if (l <= kDarkEdge) darks.push_back(l);
-    if (l >= kLightEdge) lights.push_back(l);
+    if (l <= kDarkEdge)
+      darks.push_back(l);
+    if (l >= kLightEdge)
+      lights.push_back(l);
   }
   Edge e;
   e.dark = darks.size() >= lights.size();
@@ -147,12 +156,15 @@ double MeasureWallLuminance(const platform::Image& maze) {
   std::vector<double> l;
   for (int row = 0; row < model::kRows; ++row) {
     for (int column = 0; column < model::kColumns; ++column) {
-      if (!model::IsWallTile(row, column)) continue;
-      if (row == 12 && (column == 13 || column == 14)) continue;  // the house door
+      if (!model::IsWallTile(row, column))
+        continue;
+      if (row == 12 && (column == 13 || column == 14))
+        continue;  // the house door
       constexpr int kDr[4] = {-1, 1, 0, 0}, kDc[4] = {0, 0, -1, 1};
       for (int side = 0; side < 4; ++side) {
         const int r = row + kDr[side], c = column + kDc[side];
-        if (r < 0 || c < 0 || r >= model::kRows || c >= model::kColumns || model::IsWallTile(r, c)) continue;
+        if (r < 0 || c < 0 || r >= model::kRows || c >= model::kColumns || model::IsWallTile(r, c))
+          continue;
         for (int depth = 3; depth <= 7; ++depth) {
           for (int along = 0; along < kTile; ++along) {
             int x = 0, y = 0;
@@ -175,13 +187,15 @@ double MeasureWallLuminance(const platform::Image& maze) {
 
 double WallLuminance(int theme) {
   static std::array<double, 9> measured{};
-  if (measured[theme] == 0) measured[theme] = MeasureWallLuminance(Generated("level" + std::to_string(theme) + ".jpg"));
+  if (measured[theme] == 0)
+    measured[theme] = MeasureWallLuminance(Generated("level" + std::to_string(theme) + ".jpg"));
   return measured[theme];
 }
 
 std::string Name(std::string what) {
   for (char& c : what)
-    if (c == ' ') c = '_';
+    if (c == ' ')
+      c = '_';
   return what;
 }
 
@@ -192,12 +206,13 @@ class PopupTest : public ::testing::TestWithParam<int> {};
 TEST_P(PopupTest, LitStrokesOutnumberTheDarkOpaquePixels) {
   ASSERT_EQ(Sheet().width, sheet::kWidth);
   const int j = GetParam();
-  const Picture p = Cell("popup", sheet::PopupX(j), sheet::kPopupY, sheet::PopupX(j), sheet::kPopupMaskY,
-                         sheet::kPopupHeight);
+  const Picture p = Cell("popup", sheet::PopupX(j), sheet::kPopupY, sheet::PopupX(j),
+                         sheet::kPopupMaskY, sheet::kPopupHeight);
   int lit = 0, dark = 0;
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x)
-      if (p.In(x, y)) (Luminance(p.At(x, y)) >= kLit ? lit : dark) += 1;
+      if (p.In(x, y))
+        (Luminance(p.At(x, y)) >= kLit ? lit : dark) += 1;
   std::printf("popup %d (%d): %d lit, %d dark\n", j, 100 << j, lit, dark);
   EXPECT_GT(lit, dark);
 }
@@ -210,8 +225,8 @@ class SpriteEdgeTest : public ::testing::TestWithParam<Picture> {};
 
 TEST_P(SpriteEdgeTest, ThreeQuartersOfTheRimIsOneDarkOrLightEdge) {
   const Edge e = EdgeOf(GetParam());
-  std::printf("%s: %.0f%% of the rim %s (median luminance %.3f)\n", GetParam().what.c_str(), 100 * e.share,
-              e.dark ? "dark" : "light", e.luminance);
+  std::printf("%s: %.0f%% of the rim %s (median luminance %.3f)\n", GetParam().what.c_str(),
+              100 * e.share, e.dark ? "dark" : "light", e.luminance);
   EXPECT_GE(e.share, 0.75);
 }
 
@@ -221,11 +236,12 @@ TEST_P(SpriteEdgeTest, EdgeStandsOutAgainstEveryThemesWalls) {
   int worstTheme = 0;
   for (int theme = 1; theme <= 8; ++theme) {
     const double ratio = ContrastRatio(e.luminance, WallLuminance(theme));
-    if (ratio < worst) worst = ratio, worstTheme = theme;
+    if (ratio < worst)
+      worst = ratio, worstTheme = theme;
     EXPECT_GE(ratio, 3.0) << "theme " << theme;
   }
-  std::printf("%s: %s edge, lowest contrast %.2f:1 (theme %d)\n", GetParam().what.c_str(), e.dark ? "dark" : "light",
-              worst, worstTheme);
+  std::printf("%s: %s edge, lowest contrast %.2f:1 (theme %d)\n", GetParam().what.c_str(),
+              e.dark ? "dark" : "light", worst, worstTheme);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySprite, SpriteEdgeTest, ::testing::ValuesIn(SpritePictures()),
@@ -235,8 +251,8 @@ TEST(ThemeWalls, MidToneSoBothEdgesStandOut) {
   // Not a check of its own: the figures that the contrast check above depends on.
   for (int theme = 1; theme <= 8; ++theme) {
     const double wall = WallLuminance(theme);
-    std::printf("theme %d: wall luminance %.3f, contrast with black %.2f:1, with white %.2f:1\n", theme, wall,
-                ContrastRatio(wall, 0.0), ContrastRatio(wall, 1.0));
+    std::printf("theme %d: wall luminance %.3f, contrast with black %.2f:1, with white %.2f:1\n",
+                theme, wall, ContrastRatio(wall, 0.0), ContrastRatio(wall, 1.0));
   }
 }
 
@@ -257,33 +273,42 @@ TEST_P(DotTest, RimIsNeverDarkerThanTheFloorAroundIt) {
   double worst = 1e9, worstRatio = 1e9;
   for (const bool pill : {false, true}) {
     const int x0 = pill ? sheet::PillX(GetParam().scheme) : sheet::DotX(GetParam().scheme);
-    const Picture d = Cell(pill ? "pill" : "dot", x0, sheet::kDotY, x0, sheet::kDotMaskY, sheet::kDotSize, sheet::kDotSize);
+    const Picture d = Cell(pill ? "pill" : "dot", x0, sheet::kDotY, x0, sheet::kDotMaskY,
+                           sheet::kDotSize, sheet::kDotSize);
     const std::vector<Rgb> rim = Rim(d);
     ASSERT_FALSE(rim.empty());
     double rimDarkest = 1;
-    for (const Rgb c : rim) rimDarkest = std::min(rimDarkest, Luminance(c));
+    for (const Rgb c : rim)
+      rimDarkest = std::min(rimDarkest, Luminance(c));
     for (int row = 0; row < model::kRows; ++row) {
       for (int column = 0; column < model::kColumns; ++column) {
-        if (model::kLayout[row][column] != (pill ? 'o' : '.')) continue;
+        if (model::kLayout[row][column] != (pill ? 'o' : '.'))
+          continue;
         double floor = 0;
         for (int y = 0; y < d.h; ++y)
           for (int x = 0; x < d.w; ++x)
-            if (!d.In(x, y)) floor = std::max(floor, Luminance(At(maze, column * kTile + x, row * kTile + y)));
+            if (!d.In(x, y))
+              floor = std::max(floor, Luminance(At(maze, column * kTile + x, row * kTile + y)));
         worst = std::min(worst, rimDarkest - floor);
         worstRatio = std::min(worstRatio, ContrastRatio(rimDarkest, floor));
-        EXPECT_GE(rimDarkest, floor) << (pill ? "pill" : "dot") << " at row " << row << ", column " << column;
+        EXPECT_GE(rimDarkest, floor)
+            << (pill ? "pill" : "dot") << " at row " << row << ", column " << column;
         // And crisply so: the shape ends on its own colour, not on a fade into the floor.
-        EXPECT_GE(ContrastRatio(rimDarkest, floor), 3.0) << (pill ? "pill" : "dot") << " at row " << row << ", column " << column;
+        EXPECT_GE(ContrastRatio(rimDarkest, floor), 3.0)
+            << (pill ? "pill" : "dot") << " at row " << row << ", column " << column;
       }
     }
   }
-  std::printf("%s, scheme %d: darkest rim against the brightest floor of its tile, at worst %+.3f, %.2f:1\n",
-              GetParam().maze, GetParam().scheme, worst, worstRatio);
+  std::printf(
+      "%s, scheme %d: darkest rim against the brightest floor of its tile, at worst %+.3f, "
+      "%.2f:1\n",
+      GetParam().maze, GetParam().scheme, worst, worstRatio);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLook, DotTest,
-                         ::testing::Values(DotCase{"level1.jpg", 1}, DotCase{"level2.jpg", 2}, DotCase{"level3.jpg", 3},
-                                           DotCase{"level4.jpg", 4}, DotCase{"level5.jpg", 5}, DotCase{"level6.jpg", 6},
+                         ::testing::Values(DotCase{"level1.jpg", 1}, DotCase{"level2.jpg", 2},
+                                           DotCase{"level3.jpg", 3}, DotCase{"level4.jpg", 4},
+                                           DotCase{"level5.jpg", 5}, DotCase{"level6.jpg", 6},
                                            DotCase{"level7.jpg", 7}, DotCase{"level8.jpg", 8},
                                            DotCase{"levelold.gif", 3}),
                          [](const auto& info) {

@@ -36,7 +36,9 @@ struct ScoreCase {
   int label;  // lblScore(0) or lblScore(1)
   const char* caption;
 };
-void PrintTo(const ScoreCase& c, std::ostream* out) { *out << "lblScore(" << c.label << ") \"" << c.caption << '"'; }
+void PrintTo(const ScoreCase& c, std::ostream* out) {
+  *out << "lblScore(" << c.label << ") \"" << c.caption << '"';
+}
 
 class ScoreLabelTest : public ::testing::TestWithParam<ScoreCase> {
  protected:
@@ -54,7 +56,8 @@ class ScoreLabelTest : public ::testing::TestWithParam<ScoreCase> {
     const Rect r = window->lblScore[GetParam().label].rect;
     for (int c = std::max(x0, 0); c < x1; ++c) {
       bool any = false;
-      for (int y = r.y; y < r.y + r.h; ++y) any = any || Shown(c, y) != 0;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        any = any || Shown(c, y) != 0;
       lit += any;
     }
     return lit;
@@ -66,8 +69,10 @@ class ScoreLabelTest : public ::testing::TestWithParam<ScoreCase> {
 };
 
 TEST_P(ScoreLabelTest, ShowsEveryDigitRightAlignedInItsPlace) {
-  const platform::TextImage expected = text->RenderText(Score().face, Score().pixelSize, GetParam().caption);
-  if (expected.coverage.empty()) GTEST_SKIP() << "no font installed";
+  const platform::TextImage expected =
+      text->RenderText(Score().face, Score().pixelSize, GetParam().caption);
+  if (expected.coverage.empty())
+    GTEST_SKIP() << "no font installed";
   window->SetCaption(Score(), GetParam().caption);
   window->Refresh(Score());
   // The whole text, white on black, ends at the label's right edge on its top row.
@@ -83,7 +88,8 @@ TEST_P(ScoreLabelTest, ShowsEveryDigitRightAlignedInItsPlace) {
 }
 
 TEST_P(ScoreLabelTest, AShorterScoreClearsTheOverhang) {
-  if (text->RenderText(Score().face, Score().pixelSize, "0").coverage.empty()) GTEST_SKIP() << "no font installed";
+  if (text->RenderText(Score().face, Score().pixelSize, "0").coverage.empty())
+    GTEST_SKIP() << "no font installed";
   window->SetCaption(Score(), GetParam().caption);
   window->Refresh(Score());
   window->SetCaption(Score(), "00");
@@ -94,12 +100,13 @@ TEST_P(ScoreLabelTest, AShorterScoreClearsTheOverhang) {
 
 // Scores that fit, and the six-digit scores of high levels that are wider than either label.
 INSTANTIATE_TEST_SUITE_P(Scores, ScoreLabelTest,
-                         ::testing::Values(ScoreCase{0, "00"}, ScoreCase{0, "57000"}, ScoreCase{0, "257000"},
-                                           ScoreCase{0, "287080"}, ScoreCase{0, "13107200"},
-                                           ScoreCase{1, "99990"}, ScoreCase{1, "287080"},
-                                           ScoreCase{1, "1677721600"}),
+                         ::testing::Values(ScoreCase{0, "00"}, ScoreCase{0, "57000"},
+                                           ScoreCase{0, "257000"}, ScoreCase{0, "287080"},
+                                           ScoreCase{0, "13107200"}, ScoreCase{1, "99990"},
+                                           ScoreCase{1, "287080"}, ScoreCase{1, "1677721600"}),
                          [](const auto& info) {
-                           return "lblScore" + std::to_string(info.param.label) + "_" + info.param.caption;
+                           return "lblScore" + std::to_string(info.param.label) + "_" +
+                                  info.param.caption;
                          });
 
 // The six digits really are wider than the label, or the cases above would show nothing new.
@@ -110,7 +117,8 @@ TEST(ScoreLabelFonts, SixDigitsOutgrowTheOneUpLabel) {
   presentation::Window window(os);
   const platform::TextImage six =
       text->RenderText(window.lblScore[0].face, window.lblScore[0].pixelSize, "287080");
-  if (six.coverage.empty()) GTEST_SKIP() << "no font installed";
+  if (six.coverage.empty())
+    GTEST_SKIP() << "no font installed";
   std::printf("\"287080\" is %d px wide; lblScore(0) is %d px, lblScore(1) %d px\n", six.width,
               window.lblScore[0].rect.w, window.lblScore[1].rect.w);
   EXPECT_GT(six.width, window.lblScore[0].rect.w);

@@ -10,7 +10,9 @@ namespace {
 
 using namespace platform::vk;
 
-bool InBlock(int x, int y, int left, int top) { return x >= left && y >= top && x < left + 32 && y < top + 32; }
+bool InBlock(int x, int y, int left, int top) {
+  return x >= left && y >= top && x < left + 32 && y < top + 32;
+}
 
 // Pixels of pctScreen that differ from pctWithDots outside the blocks of the five sprite slots
 // and of the popups still live. The muncher's start image is left out: the first frame of a
@@ -21,10 +23,13 @@ int StalePixels(frontend::Game& g, int startX, int startY) {
   int stale = 0;
   for (int y = 0; y < screen.Height(); ++y) {
     for (int x = 0; x < screen.Width(); ++x) {
-      if (screen.At(x, y) == background.At(x, y)) continue;
+      if (screen.At(x, y) == background.At(x, y))
+        continue;
       bool covered = InBlock(x, y, startX - 16, startY - 16);
-      for (const model::SpriteSlot& s : g.Sprites) covered = covered || InBlock(x, y, s.DrawnX, s.DrawnY);
-      for (const model::ScorePopup& p : g.Popups) covered = covered || (p.Frames > 0 && InBlock(x, y, p.X, p.Y));
+      for (const model::SpriteSlot& s : g.Sprites)
+        covered = covered || InBlock(x, y, s.DrawnX, s.DrawnY);
+      for (const model::ScorePopup& p : g.Popups)
+        covered = covered || (p.Frames > 0 && InBlock(x, y, p.X, p.Y));
       stale += !covered;
     }
   }
@@ -33,7 +38,8 @@ int StalePixels(frontend::Game& g, int startX, int startY) {
 
 // Plays one life at a level with extra ghost moves, checking the screen after every frame.
 struct StaleWatch : play::PlayObserver {
-  StaleWatch(frontend::Game& game, headless::HeadlessPlatform& os, int level) : g(game), os(os), level(level) {}
+  StaleWatch(frontend::Game& game, headless::HeadlessPlatform& os, int level)
+      : g(game), os(os), level(level) {}
   void OnPlayEntered() override {
     g.Player.Level = static_cast<std::int16_t>(level);
     startX = g.Player.X;
@@ -41,7 +47,8 @@ struct StaleWatch : play::PlayObserver {
     // Nothing to eat but one dot out of the way, so no eaten dot lingers beside the muncher.
     for (auto& row : g.Maze)
       for (auto& cell : row)
-        if (cell.Content > 0) cell.Content = model::kEmpty;
+        if (cell.Content > 0)
+          cell.Content = model::kEmpty;
     g.Maze[1][1].Content = model::kDot;
     g.Player.DotsLeft = 1;
   }
@@ -52,7 +59,8 @@ struct StaleWatch : play::PlayObserver {
     }
     ++frames;
     const int stale = StalePixels(g, startX, startY);
-    if (stale > 0 && firstStaleFrame < 0) firstStaleFrame = frames;
+    if (stale > 0 && firstStaleFrame < 0)
+      firstStaleFrame = frames;
     worst = std::max(worst, stale);
   }
   frontend::Game& g;
@@ -82,7 +90,8 @@ TEST_P(StaleScreenTest, OnlyTheDrawnBlocksDifferFromTheBackground) {
   t.os.Close(5 * 60 * 1000);
   testing::RunUntilClosed(*t);
   EXPECT_GT(watch.frames, 200);
-  EXPECT_EQ(watch.worst, 0) << "first stale frame " << watch.firstStaleFrame << " of " << watch.frames;
+  EXPECT_EQ(watch.worst, 0) << "first stale frame " << watch.firstStaleFrame << " of "
+                            << watch.frames;
 }
 
 // Level 7 has no extra moves; from level 8 on they come every 16 − level / 2 frames.
