@@ -54,6 +54,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+Rect Union(const Rect& a, const Rect& b) {
+  const int x0 = std::min(a.x, b.x);
+  const int y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
 }  // namespace
 
 Window::Window(platform::Platform& platform) : platform_(platform) {
@@ -113,16 +119,6 @@ bool Window::Contains(const Rect& r, int x, int y) {
   return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 
-namespace {
-
-Rect Union(const Rect& a, const Rect& b) {
-  const int x0 = std::min(a.x, b.x);
-  const int y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
-
-}  // namespace
-
 void Window::Invalidate(const Rect& r) {
   Rect added = Intersect(r, {0, 0, kWindowWidth, kWindowHeight});
   if (Empty(added)) {
@@ -165,15 +161,27 @@ const platform::TextImage& Window::Text(Label& label) {
   return *label.text;
 }
 
+int Window::TextLeft(const Label& label, const Rect& rect, int textWidth) {
+  if (label.align == Align::kCentre) {
+    return rect.x + (rect.w - textWidth) / 2;
+  }
+  if (label.align == Align::kRight) {
+    return rect.x + rect.w - textWidth;
+  }
+  return rect.x;
+}
+
 Rect Window::DrawnRect(Label& label) {
   const Rect rect = ScreenRect(label);
-  if (label.align != Align::kRight || label.caption.empty()) {
+  if (label.caption.empty()) {
     return rect;
   }
-  // A right-aligned text wider than its label runs on to the left over the window beside it:
-  // a score that has outgrown its label still shows every digit.
-  const int overhang = std::min(std::max(Text(label).width - rect.w, 0), rect.x);
-  return {rect.x - overhang, rect.y, rect.w + overhang, rect.h};
+  // A text wider than its label runs on over the window beside it, to the left of a
+  // right-aligned label and to both sides of a centred one: a score that has outgrown its
+  // label still shows every digit.
+  const int width = Text(label).width;
+  const int left = TextLeft(label, rect, width);
+  return Intersect(Union(rect, {left, rect.y, width, rect.h}), {0, 0, kWindowWidth, kWindowHeight});
 }
 
 void Window::SetCaption(Label& label, std::string caption) {
@@ -350,13 +358,7 @@ void Window::DrawLabel(Label& label, const Rect& clip) {
     return;
   }
   const platform::TextImage& t = Text(label);
-  int left = rect.x;
-  if (label.align == Align::kCentre) {
-    left = rect.x + (rect.w - t.width) / 2;
-  } else if (label.align == Align::kRight) {
-    left = rect.x + rect.w - t.width;
-  }
-  DrawText(t, left, rect.y, area, label.colour);
+  DrawText(t, TextLeft(label, rect, t.width), rect.y, area, label.colour);
 }
 
 void Window::DrawText(const platform::TextImage& t, int left, int top, const Rect& clip,

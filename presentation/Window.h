@@ -89,8 +89,9 @@ class Window {
   platform::Rect ScreenRect(const Label& label) const;
   // The rendered caption, made when first needed.
   const platform::TextImage& Text(Label& label);
-  // Where the label draws: its rectangle, and to its left whatever of a right-aligned text is
-  // wider than the rectangle.
+  // Where a text of that width starts in the label's rectangle, by its alignment.
+  static int TextLeft(const Label& label, const platform::Rect& rect, int textWidth);
+  // Where the label draws: its rectangle, and beside it whatever of its text is wider.
   platform::Rect DrawnRect(Label& label);
   void Invalidate(const platform::Rect& r);
   void Compose(const platform::Rect& r);

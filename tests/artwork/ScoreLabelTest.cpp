@@ -1,5 +1,6 @@
-// The score labels drawn with the real fonts: a score wider than its right-aligned label shows
-// every digit, running on to the left over the window, and a shorter score clears the overhang.
+// The score labels drawn with the real fonts: a score wider than its label shows every digit,
+// running on over the window beside it (to the left of the right-aligned player scores, to
+// both sides of the centred high score), and a shorter score clears the overhang.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,12 +33,15 @@ class DisplayPlatform : public headless::HeadlessPlatform {
   platform::Image shown;
 };
 
+enum class Which { kOneUp, kHigh, kTwoUp };  // lblScore(0), lblHiscore, lblScore(1)
+constexpr const char* kNames[] = {"lblScore0", "lblHiscore", "lblScore1"};
+
 struct ScoreCase {
-  int label;  // lblScore(0) or lblScore(1)
+  Which label;
   const char* caption;
 };
 void PrintTo(const ScoreCase& c, std::ostream* out) {
-  *out << "lblScore(" << c.label << ") \"" << c.caption << '"';
+  *out << kNames[static_cast<int>(c.label)] << " \"" << c.caption << '"';
 }
 
 class ScoreLabelTest : public ::testing::TestWithParam<ScoreCase> {
@@ -48,12 +52,22 @@ class ScoreLabelTest : public ::testing::TestWithParam<ScoreCase> {
     window->SetVisible(window->lblScore[1], true);
     window->PresentPending();
   }
-  presentation::Label& Score() { return window->lblScore[GetParam().label]; }
+  presentation::Label& Score() const {
+    switch (GetParam().label) {
+      case Which::kOneUp:
+        return window->lblScore[0];
+      case Which::kHigh:
+        return window->lblHiscore;
+      default:
+        return window->lblScore[1];
+    }
+  }
+  bool Centred() const { return GetParam().label == Which::kHigh; }
   std::uint32_t Shown(int x, int y) const { return os.shown.pixels[y * os.shown.width + x]; }
   // Columns from x0 up to x1 that show anything but black in the label's rows.
   int LitColumns(int x0, int x1) const {
     int lit = 0;
-    const Rect r = window->lblScore[GetParam().label].rect;
+    const Rect r = Score().rect;
     for (int c = std::max(x0, 0); c < x1; ++c) {
       bool any = false;
       for (int y = r.y; y < r.y + r.h; ++y)
@@ -68,16 +82,17 @@ class ScoreLabelTest : public ::testing::TestWithParam<ScoreCase> {
   std::unique_ptr<presentation::Window> window;
 };
 
-TEST_P(ScoreLabelTest, ShowsEveryDigitRightAlignedInItsPlace) {
+TEST_P(ScoreLabelTest, ShowsEveryDigitAlignedInItsPlace) {
   const platform::TextImage expected =
       text->RenderText(Score().face, Score().pixelSize, GetParam().caption);
   if (expected.coverage.empty())
     GTEST_SKIP() << "no font installed";
   window->SetCaption(Score(), GetParam().caption);
   window->Refresh(Score());
-  // The whole text, white on black, ends at the label's right edge on its top row.
+  // The whole text, white on black, on the label's top row: ending at its right edge, or
+  // centred on it.
   const Rect r = Score().rect;
-  const int left = r.x + r.w - expected.width;
+  const int left = Centred() ? r.x + (r.w - expected.width) / 2 : r.x + r.w - expected.width;
   ASSERT_GE(left, 0);
   int wrong = 0;
   for (int y = 0; y < std::min(expected.height, r.h); ++y)
@@ -85,6 +100,9 @@ TEST_P(ScoreLabelTest, ShowsEveryDigitRightAlignedInItsPlace) {
       wrong += (Shown(left + x, r.y + y) & 0xFF) != expected.coverage[y * expected.width + x];
   EXPECT_EQ(wrong, 0) << GetParam().caption << " drawn from x = " << left;
   EXPECT_EQ(LitColumns(left - 16, left), 0) << "nothing else beside the text";
+  if (Centred()) {
+    EXPECT_EQ(LitColumns(left + expected.width, left + expected.width + 16), 0);
+  }
 }
 
 TEST_P(ScoreLabelTest, AShorterScoreClearsTheOverhang) {
@@ -94,20 +112,29 @@ TEST_P(ScoreLabelTest, AShorterScoreClearsTheOverhang) {
   window->Refresh(Score());
   window->SetCaption(Score(), "00");
   window->Refresh(Score());
-  // The widest case reaches 60 pixels past the label's left edge.
-  EXPECT_EQ(LitColumns(Score().rect.x - 60, Score().rect.x), 0);
+  // The widest case reaches 60 pixels past the label's left edge (30 past either edge of the
+  // centred one).
+  const Rect r = Score().rect;
+  EXPECT_EQ(LitColumns(r.x - 60, r.x), 0);
+  if (Centred()) {
+    EXPECT_EQ(LitColumns(r.x + r.w, r.x + r.w + 30), 0);
+  }
 }
 
 // Scores that fit, and the six-digit scores of high levels that are wider than either label.
-INSTANTIATE_TEST_SUITE_P(Scores, ScoreLabelTest,
-                         ::testing::Values(ScoreCase{0, "00"}, ScoreCase{0, "57000"},
-                                           ScoreCase{0, "257000"}, ScoreCase{0, "287080"},
-                                           ScoreCase{0, "13107200"}, ScoreCase{1, "99990"},
-                                           ScoreCase{1, "287080"}, ScoreCase{1, "1677721600"}),
-                         [](const auto& info) {
-                           return "lblScore" + std::to_string(info.param.label) + "_" +
-                                  info.param.caption;
-                         });
+// Scores that fit, and the scores of high levels that are wider than their labels: six
+// digits outgrow the player scores, seven the high score.
+INSTANTIATE_TEST_SUITE_P(
+    Scores, ScoreLabelTest,
+    ::testing::Values(ScoreCase{Which::kOneUp, "00"}, ScoreCase{Which::kOneUp, "57000"},
+                      ScoreCase{Which::kOneUp, "257000"}, ScoreCase{Which::kOneUp, "287080"},
+                      ScoreCase{Which::kOneUp, "13107200"}, ScoreCase{Which::kTwoUp, "99990"},
+                      ScoreCase{Which::kTwoUp, "287080"}, ScoreCase{Which::kTwoUp, "1677721600"},
+                      ScoreCase{Which::kHigh, "287080"}, ScoreCase{Which::kHigh, "1638400"},
+                      ScoreCase{Which::kHigh, "1677721600"}),
+    [](const auto& info) {
+      return std::string(kNames[static_cast<int>(info.param.label)]) + "_" + info.param.caption;
+    });
 
 // The six digits really are wider than the label, or the cases above would show nothing new.
 TEST(ScoreLabelFonts, SixDigitsOutgrowTheOneUpLabel) {
