@@ -75,7 +75,7 @@ struct StaleWatch : play::PlayObserver {
 class StaleScreenTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(StaleScreenTest, OnlyTheDrawnBlocksDifferFromTheBackground) {
-  if (!presentation::FileExists(testing::BuildFolder() / "glumpopics.jpg")) {
+  if (!std::filesystem::exists(testing::BuildFolder() / "glumpopics.jpg")) {
     GTEST_SKIP() << "needs the build's artwork";
   }
   testing::TestGame t(testing::BuildFolder());
