@@ -3,6 +3,8 @@
 BUILD ?= build
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
+# CI builds with warnings as errors.
+WERROR ?= $(if $(CI),ON,OFF)
 
 .PHONY: all deps configure build run test package clean web web-deps web-build web-test web-bench
 
@@ -12,7 +14,7 @@ deps:
 	@scripts/install-deps game test package
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLUMPO_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -30,7 +32,7 @@ web-deps:
 
 web-build: configure web-deps
 	@cmake --build $(BUILD) -j $(JOBS) --target glumpo-artgen glumpo-soundgen glumpo-replay
-	@emcmake cmake -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@emcmake cmake -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) -DGLUMPO_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web: web-build

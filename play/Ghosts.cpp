@@ -117,8 +117,12 @@ void MoveGhosts(GamePlay& g, bool extra) {
   for (int i = 1; i <= 4; ++i) {
     model::GhostState& ghost = g.Ghosts[i];
     model::SpriteSlot& slot = g.Sprites[i];
-    slot.DrawnX = static_cast<std::int16_t>(ghost.X - 16);
-    slot.DrawnY = static_cast<std::int16_t>(ghost.Y - 16);
+    // An extra move follows the regular one before anything is drawn: the ghost still shows
+    // where the regular move found it, so that corner stays the one to erase.
+    if (!extra) {
+      slot.DrawnX = static_cast<std::int16_t>(ghost.X - 16);
+      slot.DrawnY = static_cast<std::int16_t>(ghost.Y - 16);
+    }
 
     if (ghost.Outside == 0) {
       ApplyHouseRules(g, i);

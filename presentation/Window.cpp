@@ -54,6 +54,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+Rect Union(const Rect& a, const Rect& b) {
+  const int x0 = std::min(a.x, b.x);
+  const int y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
 }  // namespace
 
 Window::Window(platform::Platform& platform) : platform_(platform) {
@@ -113,16 +119,6 @@ bool Window::Contains(const Rect& r, int x, int y) {
   return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 
-namespace {
-
-Rect Union(const Rect& a, const Rect& b) {
-  const int x0 = std::min(a.x, b.x);
-  const int y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
-
-}  // namespace
-
 void Window::Invalidate(const Rect& r) {
   Rect added = Intersect(r, {0, 0, kWindowWidth, kWindowHeight});
   if (Empty(added)) {
@@ -158,13 +154,44 @@ void Window::Invalidate(const PictureBox& box) {
 
 void Window::InvalidateAll() { Invalidate(Rect{0, 0, kWindowWidth, kWindowHeight}); }
 
+const platform::TextImage& Window::Text(Label& label) {
+  if (!label.text) {
+    label.text = platform_.RenderText(label.face, label.pixelSize, label.caption);
+  }
+  return *label.text;
+}
+
+int Window::TextLeft(const Label& label, const Rect& rect, int textWidth) {
+  if (label.align == Align::kCentre) {
+    return rect.x + (rect.w - textWidth) / 2;
+  }
+  if (label.align == Align::kRight) {
+    return rect.x + rect.w - textWidth;
+  }
+  return rect.x;
+}
+
+Rect Window::DrawnRect(Label& label) {
+  const Rect rect = ScreenRect(label);
+  if (label.caption.empty()) {
+    return rect;
+  }
+  // A text wider than its label runs on over the window beside it, to the left of a
+  // right-aligned label and to both sides of a centred one: a score that has outgrown its
+  // label still shows every digit.
+  const int width = Text(label).width;
+  const int left = TextLeft(label, rect, width);
+  return Intersect(Union(rect, {left, rect.y, width, rect.h}), {0, 0, kWindowWidth, kWindowHeight});
+}
+
 void Window::SetCaption(Label& label, std::string caption) {
   if (label.caption == caption) {
     return;
   }
+  Invalidate(DrawnRect(label));  // the old text's overhang goes with it
   label.caption = std::move(caption);
   label.text.reset();
-  Invalidate(ScreenRect(label));
+  Invalidate(DrawnRect(label));
 }
 
 void Window::SetColour(Label& label, std::uint32_t colour) {
@@ -172,13 +199,13 @@ void Window::SetColour(Label& label, std::uint32_t colour) {
     return;
   }
   label.colour = colour;
-  Invalidate(ScreenRect(label));
+  Invalidate(DrawnRect(label));
 }
 
 void Window::SetVisible(Label& label, bool visible) {
   if (label.visible != visible) {
     label.visible = visible;
-    Invalidate(ScreenRect(label));
+    Invalidate(DrawnRect(label));
   }
 }
 
@@ -245,8 +272,8 @@ void Window::DrawToolTip(const Rect& clip) {
   DrawText(*tip.image, box.x + 4, box.y + 2, area, 0);
 }
 
-void Window::Refresh(const Label& label) {
-  Invalidate(ScreenRect(label));
+void Window::Refresh(Label& label) {
+  Invalidate(DrawnRect(label));
   PresentPending();
 }
 
@@ -315,30 +342,23 @@ void Window::DrawLabel(Label& label, const Rect& clip) {
     return;
   }
   const Rect rect = ScreenRect(label);
-  const Rect area = Intersect(clip, rect);
+  const Rect area = Intersect(clip, DrawnRect(label));
   if (Empty(area)) {
     return;
   }
-  if (label.opaque) {
-    for (int y = area.y; y < area.y + area.h; ++y) {
-      std::fill_n(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWindowWidth + area.x,
-                  area.w, 0u);
+  // The background fills the label's own rectangle only; an overhang lies on the window.
+  const Rect fill = Intersect(area, rect);
+  if (label.opaque && !Empty(fill)) {
+    for (int y = fill.y; y < fill.y + fill.h; ++y) {
+      std::fill_n(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWindowWidth + fill.x,
+                  fill.w, 0u);
     }
   }
   if (label.caption.empty()) {
     return;
   }
-  if (!label.text) {
-    label.text = platform_.RenderText(label.face, label.pixelSize, label.caption);
-  }
-  const platform::TextImage& t = *label.text;
-  int left = rect.x;
-  if (label.align == Align::kCentre) {
-    left = rect.x + (rect.w - t.width) / 2;
-  } else if (label.align == Align::kRight) {
-    left = rect.x + rect.w - t.width;
-  }
-  DrawText(t, left, rect.y, area, label.colour);
+  const platform::TextImage& t = Text(label);
+  DrawText(t, TextLeft(label, rect, t.width), rect.y, area, label.colour);
 }
 
 void Window::DrawText(const platform::TextImage& t, int left, int top, const Rect& clip,

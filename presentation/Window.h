@@ -71,7 +71,7 @@ class Window {
   bool LabelAt(const Label& label, int x, int y) const;
 
   // Repaints at once: composes and presents what is dirty, the control's rectangle included.
-  void Refresh(const Label& label);
+  void Refresh(Label& label);
   void Refresh(PictureBox& box);
   // Presents whatever changed since the last present (a paint of the pending changes).
   void PresentPending();
@@ -87,6 +87,12 @@ class Window {
 
  private:
   platform::Rect ScreenRect(const Label& label) const;
+  // The rendered caption, made when first needed.
+  const platform::TextImage& Text(Label& label);
+  // Where a text of that width starts in the label's rectangle, by its alignment.
+  static int TextLeft(const Label& label, const platform::Rect& rect, int textWidth);
+  // Where the label draws: its rectangle, and beside it whatever of its text is wider.
+  platform::Rect DrawnRect(Label& label);
   void Invalidate(const platform::Rect& r);
   void Compose(const platform::Rect& r);
   void DrawLabel(Label& label, const platform::Rect& clip);

@@ -155,9 +155,28 @@ void HeadlessPlatform::PlayWave(std::span<const std::uint8_t> wave) {
   sounds_.push_back({now_, wave.size(), wave.data()});
 }
 
-void HeadlessPlatform::Present(const platform::Image& frame, std::span<const platform::Rect>) {
+void HeadlessPlatform::Present(const platform::Image& frame,
+                               std::span<const platform::Rect> dirty) {
   ++presents_;
   lastFrame_ = &frame;
+  if (!keepScreen_) {
+    return;
+  }
+  if (screen_.width != frame.width || screen_.height != frame.height) {
+    screen_ = platform::Image{frame.width, frame.height,
+                              std::vector<std::uint32_t>(frame.pixels.size(), 0u)};
+  }
+  for (const platform::Rect& r : dirty) {
+    const int x0 = std::max(r.x, 0);
+    const int y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, frame.width);
+    const int y1 = std::min(r.y + r.h, frame.height);
+    for (int y = y0; y < y1; ++y) {
+      const auto row = static_cast<std::ptrdiff_t>(y) * frame.width;
+      std::copy(frame.pixels.begin() + row + x0, frame.pixels.begin() + row + x1,
+                screen_.pixels.begin() + row + x0);
+    }
+  }
 }
 
 void HeadlessPlatform::OpenAddress(std::string_view address) { addresses_.emplace_back(address); }

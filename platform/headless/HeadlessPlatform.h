@@ -45,6 +45,10 @@ class HeadlessPlatform : public platform::Platform {
   void AdvanceTo(std::int32_t ms);
   // Draws label text with `text` (which must outlive the platform) instead of drawing none.
   void UseText(platform::Text* text) { text_ = text; }
+  // Keeps a screen of its own that each present updates with only its dirty rectangles, as a
+  // real display would; off by default, since the game's own frame is usually all a test needs.
+  void KeepScreen() { keepScreen_ = true; }
+  const platform::Image& Screen() const { return screen_; }
   // Calls `fn` when the clock reaches `ms` (before input due at the same time); it may throw to
   // stop the run there.
   void At(std::int32_t ms, std::function<void()> fn);
@@ -110,6 +114,8 @@ class HeadlessPlatform : public platform::Platform {
   std::string caption_;
   bool shown_ = false;
   platform::Text* text_ = nullptr;
+  bool keepScreen_ = false;
+  platform::Image screen_;
 };
 
 }  // namespace glumpo::headless

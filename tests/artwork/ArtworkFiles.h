@@ -15,7 +15,12 @@
 
 namespace glumpo::artwork_tests {
 
-inline const std::filesystem::path kAssetDir = GLUMPO_ASSET_DIR;
+// The build's artwork, or the folder that GLUMPO_ARTWORK_DIR names: the checks, and the
+// figures they print, can be had for any set of pictures.
+inline const std::filesystem::path kAssetDir = [] {
+  const char* other = std::getenv("GLUMPO_ARTWORK_DIR");
+  return std::filesystem::path(other != nullptr && *other != '\0' ? other : GLUMPO_ASSET_DIR);
+}();
 
 // The decoded picture of a generated file; fails the test if it does not decode.
 inline const platform::Image& Generated(const std::string& name) {

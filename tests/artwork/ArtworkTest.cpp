@@ -4,11 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ArtworkFiles.h"
 #include "model/Layout.h"
+#include "tools/artgen/Icons.h"
 
 namespace glumpo::artwork_tests {
 namespace {
@@ -83,19 +85,31 @@ TEST_P(MazePictureTest, EveryOpenTileHasDarkFloorInItsMiddle) {
   }
 }
 
+// A wall tile beside an open tile, or beside the picture's edge.
+bool BordersFloor(int row, int column) {
+  for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+    const int r = row + dr, c = column + dc;
+    if (r < 0 || c < 0 || r >= model::kRows || c >= model::kColumns || !model::IsWallTile(r, c)) return true;
+  }
+  return false;
+}
+
 TEST_P(MazePictureTest, EveryWallTileShowsWall) {
   const platform::Image& image = Picture();
   ASSERT_EQ(image.width, model::kColumns * kTile);
   const Rgb floor = MeanOpenCentre(image);
+  // The classic look draws only outlines, so only the wall tiles that border the floor show,
+  // with a line along that side at least.
+  const bool outlines = std::string(GetParam()) == "levelold.gif";
   for (int row = 0; row < model::kRows; ++row) {
     for (int column = 0; column < model::kColumns; ++column) {
-      if (!model::IsWallTile(row, column)) continue;
+      if (!model::IsWallTile(row, column) || (outlines && !BordersFloor(row, column))) continue;
       int differing = 0;
       for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x)
           if (Distance(At(image, column * kTile + x, row * kTile + y), floor) > 40) ++differing;
       // A fifth of the tile at least: the door tiles carry only the door bar.
-      EXPECT_GE(differing, kTile * kTile / 5) << "wall tile (" << row << ", " << column << ")";
+      EXPECT_GE(differing, outlines ? kTile : kTile * kTile / 5) << "wall tile (" << row << ", " << column << ")";
     }
   }
 }
@@ -174,6 +188,35 @@ TEST_P(IconTest, YellowFaceOnATransparentSquare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSizes, IconTest, ::testing::Values(16, 32, 48, 64, 128, 256));
+
+// The task bar sizes: every pixel opaque or clear, sixteen colours at most, and a rim of one
+// dark colour all round, so nothing blurs into the bar behind.
+class TaskBarIconTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TaskBarIconTest, CrispWithOneRimColourAndSixteenColoursAtMost) {
+  const int size = GetParam();
+  const artgen::Bitmap icon = artgen::DrawIcon(size);
+  ASSERT_EQ(icon.width, size);
+  const auto opaque = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < size && y < size && artgen::Alpha(icon.At(x, y)) == 255;
+  };
+  std::set<std::uint32_t> colours, rim;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int a = artgen::Alpha(icon.At(x, y));
+      EXPECT_TRUE(a == 0 || a == 255) << "alpha " << a << " at (" << x << ", " << y << ")";
+      if (a != 255) continue;
+      colours.insert(icon.At(x, y));
+      if (!opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1)) rim.insert(icon.At(x, y));
+    }
+  }
+  EXPECT_LE(colours.size(), 16u);
+  ASSERT_EQ(rim.size(), 1u);
+  const std::uint32_t c = *rim.begin();
+  EXPECT_LT(artgen::Red(c) + artgen::Green(c) + artgen::Blue(c), 200) << "the rim is dark";
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallSizes, TaskBarIconTest, ::testing::Values(16, 32));
 
 // --- The generator itself -------------------------------------------------------------------
 

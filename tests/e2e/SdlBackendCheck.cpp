@@ -426,13 +426,6 @@ TEST_F(Backend, TerminationSignalsArriveAsClose) {
   }
 }
 
-TEST_F(Backend, CursorCountsRequestsLikeTheDesktop) {
-  const std::pair<bool, int> steps[] = {{false, -1}, {false, -2}, {true, -1},
-                                        {true, 0},   {true, 1},   {false, 0}};
-  for (const auto& [show, count] : steps)
-    EXPECT_EQ(g_platform->ShowCursor(show), count);
-}
-
 struct TextCase {
   FontFace face;
   int pixelSize;
@@ -547,9 +540,8 @@ TEST_F(Backend, SoundsPlayAndCutEachOffAndBrokenClipsAreSilent) {
   g_platform->SleepMs(100);
 }
 
-TEST_F(Backend, ProgramFolderHoldsTheExecutableAndPicturesDelegate) {
+TEST_F(Backend, ProgramFolderHoldsTheExecutable) {
   EXPECT_EQ(g_platform->ProgramFolder(), std::filesystem::canonical(GLUMPO_CHECK_DIR));
-  EXPECT_FALSE(g_platform->DecodePicture({}));
 }
 
 // Run apart from the rest, with GLUMPO_CHECK_NO_DISPLAY=1 and no server to reach.

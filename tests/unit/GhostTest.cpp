@@ -240,5 +240,16 @@ TEST_F(GhostTest, SpriteSlotsRecordTheEraseCornerAndTheImage) {
   EXPECT_EQ(g().Sprites[3].SrcY, 32 * Ghost(3).Direction);
 }
 
+TEST_F(GhostTest, AnExtraCallKeepsTheEraseCornerOfTheRegularOne) {
+  // Nothing is drawn between the two calls of a frame, so the ghost is still on the screen
+  // where the regular call found it; ghost 3 moves in the house in both calls.
+  play::MoveGhosts(g(), false);
+  const int drawnY = g().Sprites[3].DrawnY;
+  play::MoveGhosts(g(), true);
+  EXPECT_EQ(g().Sprites[3].DrawnX, 224 - 16);
+  EXPECT_EQ(g().Sprites[3].DrawnY, drawnY);
+  EXPECT_NE(g().Sprites[3].Y, drawnY);
+}
+
 }  // namespace
 }  // namespace glumpo

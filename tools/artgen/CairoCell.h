@@ -1,17 +1,28 @@
 // A small cairo canvas for one sprite cell, read back as a picture over black and a hard-edged
-// mask, the pair the game's masked draw needs.
+// mask, the pair the game's masked draw needs. Shapes end on their own colour or on a designed
+// edge, never on a fade: the mask has no partial transparency.
 #pragma once
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "tools/artgen/Bitmap.h"
 
 namespace glumpo::artgen {
 
-// Coverage below this counts as outside the shape; the mask is binary.
-inline constexpr int kMaskAlphaThreshold = 24;
+// A pixel at least this much covered is inside the shape; the mask is binary.
+inline constexpr int kMaskAlphaThreshold = 96;
+
+// A designed edge: one pixel all round in its colour, inside the mask, on the shape's own rim
+// (kInner: the shape keeps its outline) or around it (kOuter: for thin shapes that the edge
+// would otherwise swallow).
+enum class EdgeKind { kNone, kInner, kOuter };
+struct Edge {
+  EdgeKind kind = EdgeKind::kNone;
+  std::uint32_t colour = 0;
+};
 
 class CairoCell {
  public:
@@ -36,18 +47,50 @@ class CairoCell {
     const int stride = cairo_image_surface_get_stride(surface_);
     return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
   }
-  bool Inside(int x, int y) const { return Alpha(Pixel(x, y)) >= kMaskAlphaThreshold; }
+  bool Inside(int x, int y) const {
+    return x >= 0 && y >= 0 && x < Width() && y < Height() && Alpha(Pixel(x, y)) >= kMaskAlphaThreshold;
+  }
+  // The colour of an inside pixel at full strength: a hard mask shows no partial coverage, so
+  // an anti-aliased rim would otherwise turn into a dark fringe.
+  std::uint32_t SolidColour(int x, int y) const {
+    const std::uint32_t p = Pixel(x, y);
+    const int a = Alpha(p);
+    if (a == 0) return 0xFF000000u;
+    const auto un = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
+    return Argb(255, un(Red(p)), un(Green(p)), un(Blue(p)));
+  }
+  // An inside pixel with an outside one among its eight neighbours (or the cell's end).
+  bool OnRim(int x, int y) const {
+    if (!Inside(x, y)) return false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (!Inside(x + dx, y + dy)) return true;
+    return false;
+  }
+  // An outside pixel with an inside one among its eight neighbours.
+  bool Around(int x, int y) const {
+    if (Inside(x, y)) return false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (Inside(x + dx, y + dy)) return true;
+    return false;
+  }
 
   // Copies rows [fromRow, fromRow + rows) to (x, y) of the sheet: the picture, black outside
   // the shape, and, if maskX >= 0, the mask at (maskX, maskY), black inside and white outside.
-  void PutOn(Bitmap& sheet, int x, int y, int maskX = -1, int maskY = -1, int fromRow = 0,
-             int rows = -1) const {
+  // With an edge, the shape ends on it.
+  void PutOn(Bitmap& sheet, int x, int y, int maskX = -1, int maskY = -1, int fromRow = 0, int rows = -1,
+             Edge edge = {}) const {
     if (rows < 0) rows = Height() - fromRow;
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < Width(); ++c) {
-        const std::uint32_t p = Pixel(c, fromRow + r);
-        const bool inside = Inside(c, fromRow + r);
-        sheet.At(x + c, y + r) = inside ? (p | 0xFF000000u) : 0xFF000000u;
+        const int row = fromRow + r;
+        const bool onEdge = (edge.kind == EdgeKind::kInner && OnRim(c, row)) ||
+                            (edge.kind == EdgeKind::kOuter && Around(c, row));
+        const bool inside = Inside(c, row) || onEdge;
+        std::uint32_t colour = 0xFF000000u;
+        if (inside) colour = onEdge ? (edge.colour | 0xFF000000u) : SolidColour(c, row);
+        sheet.At(x + c, y + r) = colour;
         if (maskX >= 0) sheet.At(maskX + c, maskY + r) = inside ? 0xFF000000u : 0xFFFFFFFFu;
       }
     }

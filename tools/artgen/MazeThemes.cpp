@@ -64,10 +64,11 @@ Colour Neon(const Sample& s) {
   const double grid = std::max(Clamp01(1.0 - std::min(gx, 16.0 - gx)), Clamp01(1.0 - std::min(gy, 16.0 - gy)));
   Colour floor = Mix(Hex(0x07031A), Hex(0x0C0524), t) + Hex(0x0E0A2C) * (grid * 0.8);
   floor = floor + tube * (0.55 * Glow(s, 2.2));
-  // Smoked violet glass behind the tube, with faint diagonal lines.
+  // Lit violet glass behind the tube, with faint diagonal lines: mid-toned, so that dark-edged
+  // sprites and the light-edged frightened ghosts both stand out against it.
   const double hatch = std::fmod(s.x + s.y + 4096.0, 6.0) < 1.0 ? 1.0 : 0.0;
-  Colour wall = Mix(Hex(0x2E1460), Hex(0x221048), SmoothStep(1.0, 7.0, s.depth)) + Hex(0x140A30) * hatch;
-  wall = wall + Hex(0xFF3CC8) * (0.35 * std::exp(-std::max(0.0, s.depth - 2.2) / 1.6));
+  Colour wall = Mix(Hex(0x7A4ED4), Hex(0x5E3CB4), SmoothStep(1.0, 7.0, s.depth)) + Hex(0x140A30) * hatch;
+  wall = wall + Hex(0xFF3CC8) * (0.25 * std::exp(-std::max(0.0, s.depth - 2.2) / 1.6));
   wall = Over(wall, tube, Stroke(s, 1.5, 1.1));
   wall = Over(wall, Mix(tube, Hex(0xFFFFFF), 0.7), Stroke(s, 1.5, 0.35));
   return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xFF5AD2), 0.5);
@@ -103,7 +104,7 @@ Colour Forest(const Sample& s) {
   floor = floor * (1.0 - 0.5 * Glow(s, 2.5));  // the hedge shades the path beside it
   static constexpr std::uint32_t kLeaves[] = {0x1F5A1A, 0x2E7A22, 0x3F9430, 0x19481A, 0x4FA83A};
   const Cells leaf = CellNoise(s.x / 4.2 + 0.3 * std::sin(s.y / 7.0), s.y / 4.2, 32);
-  Colour wall = Hex(kLeaves[leaf.id % 5]);
+  Colour wall = Hex(kLeaves[leaf.id % 5]) * 1.15;
   wall = wall * (0.75 + 0.5 * SmoothStep(0.0, 0.25, leaf.second - leaf.nearest));
   wall = wall * (0.65 + 0.35 * SmoothStep(0.0, 3.5, s.depth));
   wall = wall + Hex(0xB8F070) * (0.35 * std::max(0.0, Bevel(s, 4.0)));
@@ -121,7 +122,7 @@ Colour Lava(const Sample& s) {
   Colour floor = Hex(0x0E0605) + Hex(0x4A0C02) * (0.35 * std::pow(cracks, 12.0));
   floor = floor + Hex(0xFF4A0A) * (0.55 * Glow(s, 2.4));
   const double rock = Fractal(s.x / 5.0, s.y / 5.0, 42, 4);
-  Colour wall = Mix(Hex(0x1A1412), Hex(0x3A2E2A), rock);
+  Colour wall = Mix(Hex(0x5A4A44), Hex(0x8A766C), rock);  // ashen basalt, mid-toned
   wall = wall + Hex(0x6A5A54) * (0.5 * std::max(0.0, Bevel(s, 3.0)));
   const double vein = 1.0 - std::abs(2.0 * Fractal(s.x / 16.0 + 7, s.y / 16.0, 43, 3) - 1.0);
   wall = Over(wall, Hex(0xFF7A1A), SmoothStep(0.90, 0.97, vein) * SmoothStep(1.5, 3.0, s.depth));
@@ -134,7 +135,8 @@ Colour Lava(const Sample& s) {
 Colour Ice(const Sample& s) {
   Colour floor = Hex(0x030A18) + Hex(0x0A1A30) * (0.6 * Fractal(s.x / 4.0, s.y / 4.0, 51, 2));
   floor = floor + Hex(0x9AD8FF) * (0.22 * Glow(s, 1.8));
-  Colour wall = Mix(Hex(0xE6F6FF), Hex(0x4C8CC8), SmoothStep(0.0, 5.0, s.depth));
+  // Bright at the very rim, deep blue glass within, so the wall stays mid-toned.
+  Colour wall = Mix(Hex(0xC8E8FF), Hex(0x3A78B8), SmoothStep(0.0, 2.5, s.depth));
   const double sheen = 0.5 + 0.5 * std::sin((s.x + s.y) / 9.0);
   wall = wall + Hex(0x284060) * (0.25 * sheen * SmoothStep(3.0, 5.0, s.depth));
   const double crack = 1.0 - std::abs(2.0 * Fractal(s.x / 14.0, s.y / 14.0, 52, 3) - 1.0);
@@ -181,7 +183,7 @@ Colour Candy(const Sample& s) {
 Colour Night(const Sample& s) {
   Colour floor = Hex(0x02030B);
   floor = floor + Hex(0x5A70D0) * (0.16 * Glow(s, 2.0));
-  Colour wall = Mix(Hex(0x1C2A70), Hex(0x0A1040), SmoothStep(0.5, 7.0, s.depth));
+  Colour wall = Mix(Hex(0x6A7CD8), Hex(0x4A5AB0), SmoothStep(0.5, 7.0, s.depth));  // twilight blue
   wall = wall + Hex(0x3A2A70) * (0.5 * Fractal(s.x / 30.0, s.y / 30.0, 81, 3) * SmoothStep(2.0, 5.0, s.depth));
   // One star at most per 8 x 8 cell; some of the bright ones twinkle with a small cross.
   double glint = 0;
@@ -204,16 +206,17 @@ Colour Night(const Sample& s) {
   return WithDoor(Over(floor, wall, Coverage(s.d)), s, Hex(0xFFE9A0), 0.4);
 }
 
-// The classic look: thin outlines on black around a dark fill, flat colours only.
+// The classic look: thin bright outlines on pure black, as the cabinets of the genre draw them,
+// crisp and without anti-aliasing: three flat colours.
 constexpr std::uint32_t kClassicFloor = 0x000000;
-constexpr std::uint32_t kClassicFill = 0x06063A;
-constexpr std::uint32_t kClassicLine = 0x3355FF;
+constexpr std::uint32_t kClassicLine = 0x2E3CFF;
 constexpr std::uint32_t kClassicDoor = 0xFFB0D8;
+constexpr double kClassicLineWidth = 2.0;  // pixels of wall along its outline
 
 Colour Classic(const Sample& s) {
-  Colour wall = Over(Hex(kClassicFill), Hex(kClassicLine), Stroke(s, 1.0, 0.75));
-  Colour c = Over(Hex(kClassicFloor), wall, Coverage(s.d));
-  return Over(c, Hex(kClassicDoor), Clamp01(0.5 - (DoorDistance(s.x, s.y) + 0.5)));
+  if (DoorDistance(s.x, s.y) <= 0.0) return Hex(kClassicDoor);
+  if (s.d <= 0.25 && s.d > 0.25 - kClassicLineWidth) return Hex(kClassicLine);
+  return Hex(kClassicFloor);
 }
 
 Bitmap Paint(const std::function<Colour(const Sample&)>& painter) {
@@ -251,19 +254,6 @@ Bitmap DrawLevelPicture(int theme) {
 
 Bitmap DrawClassicPicture() { return Paint(Classic); }
 
-std::vector<std::uint32_t> ClassicPalette() {
-  // The four flat colours and the few blends their anti-aliased edges need.
-  const auto blend = [](std::uint32_t a, std::uint32_t b, double t) {
-    return ToArgb(Mix(Hex(a), Hex(b), t)) & 0xFFFFFFu;
-  };
-  std::vector<std::uint32_t> palette = {kClassicFloor, kClassicFill, kClassicLine, kClassicDoor};
-  for (const double t : {0.25, 0.5, 0.75}) {
-    palette.push_back(blend(kClassicFloor, kClassicLine, t));
-    palette.push_back(blend(kClassicFill, kClassicLine, t));
-    palette.push_back(blend(kClassicFloor, kClassicFill, t));
-    palette.push_back(blend(kClassicFloor, kClassicDoor, t));
-  }
-  return palette;
-}
+std::vector<std::uint32_t> ClassicPalette() { return {kClassicFloor, kClassicLine, kClassicDoor, kClassicFloor}; }
 
 }  // namespace glumpo::artgen

@@ -6,9 +6,11 @@
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/SheetMap.h"
 #include "tools/artgen/CairoCell.h"
+#include "tools/artgen/Colour.h"
 #include "tools/artgen/PixelFont.h"
 #include "tools/artgen/SheetItems.h"
 
@@ -51,16 +53,21 @@ void GhostSkirtPath(cairo_t* cr, int f) {
   cairo_close_path(cr);
 }
 
+// Bright bodies get a dark edge of their own hue, so a ghost never dissolves into a wall of its
+// colour; the deep blue frightened body gets a light one, so it pops on dark walls as well.
 struct GhostColours {
-  std::uint32_t light, base, shade;
+  std::uint32_t light, base, shade, edge;
 };
 constexpr GhostColours kGhostColours[4] = {
-    {0xFF9A8A, 0xF0302A, 0x9A0E18},  // red
-    {0xFFD8F0, 0xFF7CC8, 0xB83C8C},  // pink
-    {0xC8FFFF, 0x30D8F0, 0x0C7898},  // cyan
-    {0xFFE0A0, 0xFF9A24, 0xB45A08},  // orange
+    {0xFF9A8A, 0xF0302A, 0xA8121C, 0x2C0006},  // red
+    {0xFFD8F0, 0xFF7CC8, 0xC8489A, 0x2C0620},  // pink
+    {0xC8FFFF, 0x30D8F0, 0x1488A8, 0x001A26},  // cyan
+    {0xFFE0A0, 0xFF9A24, 0xC06410, 0x2A1000},  // orange
 };
-constexpr GhostColours kFrightColours = {0x8C9CFF, 0x2C40F0, 0x141C8C};
+constexpr GhostColours kFrightColours = {0x4A64FF, 0x1826E0, 0x0A0C98, 0xF4F6FF};
+constexpr std::uint32_t kEyesEdge = 0x0A0C2A;
+constexpr std::uint32_t kMuncherEdge = 0x2A1400;
+constexpr std::uint32_t kItemEdge = 0x1A0C06;
 
 void FillGhostBody(cairo_t* cr, const GhostColours& c, int skirtFrame) {
   GhostBodyPath(cr);
@@ -147,13 +154,13 @@ void DrawGhostCharacter(cairo_t* cr, int i, int d) {
 // The frightened face: small pale eyes under worried brows and a trembling mouth.
 void DrawWorriedFace(cairo_t* cr, int d) {
   const double lookX = 0.8 * kDirX[d], lookY = 0.8 * kDirY[d];
-  constexpr std::uint32_t kFace = 0xFFD8C8;
+  constexpr std::uint32_t kFace = 0xFFECE0;
   SetRgb(cr, kFace);
   for (const double ex : {11.0, 21.0}) {
     cairo_arc(cr, ex + lookX, 13.0 + lookY, 2.1, 0, 2 * kPi);
     cairo_fill(cr);
   }
-  cairo_set_line_width(cr, 1.3);
+  cairo_set_line_width(cr, 1.6);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_move_to(cr, 7.5 + lookX, 10.0 + lookY);
   cairo_line_to(cr, 13.0 + lookX, 8.0 + lookY);
@@ -181,23 +188,24 @@ void PutGhosts(Bitmap& s) {
         DrawEyes(*cell, d);
         DrawGhostCharacter(*cell, i, d);
       }
+      const GhostColours& c = fright ? kFrightColours : kGhostColours[i - 1];
       const int x = fright ? sheet::kFrightBodyX : sheet::GhostBodyX(i);
-      cell.PutOn(s, x, y, i == 1 ? sheet::kBodyMaskX : -1, y);
+      cell.PutOn(s, x, y, i == 1 ? sheet::kBodyMaskX : -1, y, 0, -1, {EdgeKind::kInner, c.edge});
     }
     CairoCell eyes(32, sheet::kBodyRows);
     DrawEyes(*eyes, d);
-    eyes.PutOn(s, sheet::kEyesX, y, sheet::kEyesMaskX, y);
+    eyes.PutOn(s, sheet::kEyesX, y, sheet::kEyesMaskX, y, 0, -1, {EdgeKind::kOuter, kEyesEdge});
   }
-  // Skirt strips: the rows from kHemTop of a body cell, one per frame.
+  // Skirt strips: the rows from kHemTop of a whole ghost with that skirt, one per frame, so the
+  // edge runs on from the body around the hem.
   for (int f = 0; f < 10; ++f) {
     for (int i = 1; i <= 5; ++i) {
       CairoCell cell(32, 32);
-      GhostSkirtPath(*cell, f);
       const GhostColours& c = i == 5 ? kFrightColours : kGhostColours[i - 1];
-      FillWith(*cell, LitGradient(16.0, 15.0, 16.0, c.light, c.base, c.shade));
+      FillGhostBody(*cell, c, f);
       const int x = i == 5 ? sheet::kFrightBodyX : sheet::GhostBodyX(i);
       cell.PutOn(s, x, sheet::SkirtY(f), i == 1 ? sheet::kBodyMaskX : -1, sheet::SkirtY(f),
-                 static_cast<int>(kHemTop), sheet::kSkirtRows);
+                 static_cast<int>(kHemTop), sheet::kSkirtRows, {EdgeKind::kInner, c.edge});
     }
   }
 }
@@ -281,7 +289,7 @@ void PutMuncher(Bitmap& s) {
       if (m == 0) DrawClosedLips(*cell, d);
       DrawMuncherEye(*cell, d, false);
       const int x = sheet::MuncherX(d), y = sheet::MuncherY(m);
-      cell.PutOn(s, x, y, x + sheet::kMaskOffset, y);
+      cell.PutOn(s, x, y, x + sheet::kMaskOffset, y, 0, -1, {EdgeKind::kInner, kMuncherEdge});
     }
   }
 }
@@ -292,7 +300,8 @@ void DrawDeathFrame(cairo_t* cr, int n) {
   if (n <= 9) {
     const double t = n / 9.5;
     const double half = 50.0 + 130.0 * std::pow(t, 0.85);
-    const double radius = kMuncherRadius - 2.5 * t;
+    // The last slivers get their edge around them (PutDeath), so they start smaller.
+    const double radius = kMuncherRadius - 2.5 * t - (n >= 8 ? 2.5 : 0.0);
     const std::uint32_t tint = n < 5 ? 0xFFD814 : 0xFFB814;
     DrawMuncherBody(cr, 0, half, radius, tint);
     if (half < 80.0) DrawMuncherEye(cr, 0, true);
@@ -307,30 +316,31 @@ void DrawDeathFrame(cairo_t* cr, int n) {
   if (n == 11) {
     cairo_pattern_t* flash = cairo_pattern_create_radial(16, 18, 0, 16, 18, 4.5);
     AddStop(flash, 0, 0xFFFFFF);
-    AddStop(flash, 0.5, 0xFFF0A0);
-    AddStop(flash, 1, 0xFFB000, 0);
+    AddStop(flash, 0.6, 0xFFF0A0);
+    AddStop(flash, 1, 0xFFC830);
     cairo_arc(cr, 16, 18, 4.5, 0, 2 * kPi);
     FillWith(cr, flash);
     return;
   }
-  // Frames 12..15: eight rays fly out and fade.
+  // Frames 12..15: eight rays fly out; they thin and shrink but stay bright to the last, so
+  // the burst never turns into dark spikes.
   const int k = n - 12;
-  const double inner = 3.5 + 2.8 * k, outer = inner + 4.5 - 0.6 * k;
-  const double fade = 1.0 - 0.2 * k;
+  const double inner = 4.0 + 2.6 * k, outer = inner + 3.6 - 0.6 * k;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 2.0 - 0.3 * k);
+  cairo_set_line_width(cr, 1.5 - 0.15 * k);
   for (int r = 0; r < 8; ++r) {
+    if (k == 3 && r % 2) continue;  // the last sparks: only the four long rays
     const double a = r * kPi / 4 + (k % 2) * 0.08;
-    const double len = r % 2 ? 0.75 : 1.0;
+    const double len = r % 2 ? 0.7 : 1.0;
     cairo_move_to(cr, 16 + inner * std::cos(a), 16 + inner * std::sin(a));
     cairo_line_to(cr, 16 + (inner + (outer - inner) * len) * std::cos(a),
                   16 + (inner + (outer - inner) * len) * std::sin(a));
   }
-  cairo_set_source_rgb(cr, 1.0 * fade, (0.95 - 0.12 * k) * fade, (0.6 - 0.15 * k) * fade);
+  SetRgb(cr, k < 2 ? 0xFFF4B0 : 0xFFE070);
   cairo_stroke(cr);
   if (k < 3) {
-    cairo_arc(cr, 16, 16, 1.6 - 0.4 * k, 0, 2 * kPi);
-    cairo_set_source_rgb(cr, fade, fade, 0.8 * fade);
+    cairo_arc(cr, 16, 16, 1.3 - 0.3 * k, 0, 2 * kPi);
+    SetRgb(cr, 0xFFFFF0);
     cairo_fill(cr);
   }
 }
@@ -340,7 +350,10 @@ void PutDeath(Bitmap& s) {
     CairoCell cell(32, 32);
     DrawDeathFrame(*cell, n);
     const int x = sheet::DeathX(n), y = sheet::DeathY(n);
-    cell.PutOn(s, x, y, x + sheet::kMaskOffset, y);
+    // The body keeps its outline; the last slivers, the bead and the burst are thin enough to
+    // need the edge around them.
+    const Edge edge{n <= 7 ? EdgeKind::kInner : EdgeKind::kOuter, kMuncherEdge};
+    cell.PutOn(s, x, y, x + sheet::kMaskOffset, y, 0, -1, edge);
   }
 }
 
@@ -349,36 +362,73 @@ void PutBonusItems(Bitmap& s) {
     CairoCell cell(32, 32);
     DrawBonusItem(*cell, k);
     const int x = sheet::ItemX(k), y = sheet::ItemY(k);
-    cell.PutOn(s, x, y, x + sheet::kMaskOffset, y);
+    cell.PutOn(s, x, y, x + sheet::kMaskOffset, y, 0, -1, {EdgeKind::kOuter, kItemEdge});
   }
 }
 
 // --- Score figures and dots --------------------------------------------------------------
 
-// The figure "100 << j" in the pixel font, crisp, bright with a dark outline, centred in its
-// 32 x 16 cell.
+// The figure "100 << j": digits as large as the 32 x 16 cell allows (14 rows, and as wide as
+// the figure's length leaves, the 1 narrow), lit from white at the top to sky blue at the bottom,
+// with a one-pixel dark edge around the outside only, so the counters of 0, 6, 8 and 9 stay
+// open and the lit strokes outweigh the edge.
 void PutPopups(Bitmap& s) {
+  constexpr int kW = 32, kH = sheet::kPopupHeight;
+  constexpr int kDigitRows = kH - 2;  // a row of edge above and below
+  constexpr int kMaxDigitWidth = 8, kGap = 1;
+  constexpr std::uint32_t kEdge = 0x00001C;
   for (int j = 0; j < 8; ++j) {
     const std::string text = std::to_string(100 << j);
-    const int width = static_cast<int>(text.size()) * (kDigitWidth + 1) - 1;
-    const int left = (32 - width) / 2, top = (16 - kDigitHeight) / 2;
-    bool lit[16][32] = {};
-    for (std::size_t c = 0; c < text.size(); ++c)
-      for (int r = 0; r < kDigitHeight; ++r)
-        for (int k = 0; k < kDigitWidth; ++k)
-          if (kDigits[text[c] - '0'][r][k] == '#') lit[top + r][left + static_cast<int>(c) * (kDigitWidth + 1) + k] = true;
+    const auto digitWidth = [](char c, int w, int across) { return c == '1' ? across + 2 : w; };
+    const auto across = [](int w) { return w >= 8 ? 3 : 2; };
+    const auto total = [&](int w) {
+      int t = kGap * static_cast<int>(text.size() - 1);
+      for (const char c : text) t += digitWidth(c, w, across(w));
+      return t;
+    };
+    // One column of edge at each side, and the cell's outermost columns left free.
+    int w = kMaxDigitWidth;
+    while (total(w) + 2 > kW - 2) --w;
+    std::vector<bool> lit(kW * kH, false);
+    int x = (kW - total(w)) / 2;
+    for (const char c : text) {
+      const int dw = digitWidth(c, w, across(w));
+      RasteriseDigit(lit, kW, x, 1, dw, kDigitRows, across(w), 2, c - '0');
+      x += dw + kGap;
+    }
+    // The edge: unlit pixels beside a lit one that the outside reaches; enclosed counters stay
+    // transparent.
+    std::vector<bool> outside(kW * kH, false);
+    std::vector<int> todo;
+    for (int p = 0; p < kW * kH; ++p) {
+      const int px = p % kW, py = p / kW;
+      if ((px == 0 || py == 0 || px == kW - 1 || py == kH - 1) && !lit[p]) outside[p] = true, todo.push_back(p);
+    }
+    while (!todo.empty()) {
+      const int p = todo.back();
+      todo.pop_back();
+      const int px = p % kW, py = p / kW;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int qx = px + dx, qy = py + dy;
+        if (qx < 0 || qy < 0 || qx >= kW || qy >= kH) continue;
+        const int q = qy * kW + qx;
+        if (!lit[q] && !outside[q]) outside[q] = true, todo.push_back(q);
+      }
+    }
     const int x0 = sheet::PopupX(j);
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 32; ++x) {
-        bool outline = false;
+    for (int py = 0; py < kH; ++py) {
+      for (int px = 0; px < kW; ++px) {
+        const int p = py * kW + px;
+        bool edge = false;
         for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx)
-            if (y + dy >= 0 && y + dy < 16 && x + dx >= 0 && x + dx < 32 && lit[y + dy][x + dx]) outline = true;
-        // Lit rows shade from white at the top to sky blue at the bottom.
-        const int row = y - top;
-        const std::uint32_t face = Argb(255, 255 - 22 * row, 255 - 10 * row, 255);
-        s.At(x0 + x, sheet::kPopupY + y) = lit[y][x] ? face : (outline ? Argb(255, 10, 12, 60) : 0xFF000000u);
-        s.At(x0 + x, sheet::kPopupMaskY + y) = (lit[y][x] || outline) ? 0xFF000000u : 0xFFFFFFFFu;
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int qx = px + dx, qy = py + dy;
+            if (qx >= 0 && qy >= 0 && qx < kW && qy < kH && lit[qy * kW + qx]) edge = edge || outside[p];
+          }
+        const double t = (py - 1) / double(kDigitRows - 1);
+        const std::uint32_t face = ToArgb(Mix(Hex(0xFFFFFF), Hex(0x78D2FF), t));
+        s.At(x0 + px, sheet::kPopupY + py) = lit[p] ? face : (edge ? (kEdge | 0xFF000000u) : 0xFF000000u);
+        s.At(x0 + px, sheet::kPopupMaskY + py) = (lit[p] || edge) ? 0xFF000000u : 0xFFFFFFFFu;
       }
     }
   }
@@ -415,12 +465,6 @@ void PutDots(Bitmap& s) {
     DrawRound(*dot, 2.6, c.dot, c.dotCore);
     dot.PutOn(s, sheet::DotX(scheme), sheet::kDotY, sheet::DotX(scheme), sheet::kDotMaskY);
     CairoCell pill(16, 16);
-    // A faint halo, then the pill itself.
-    cairo_arc(*pill, 8, 8, 7.2, 0, 2 * kPi);
-    cairo_pattern_t* halo = cairo_pattern_create_radial(8, 8, 5.0, 8, 8, 7.2);
-    AddStop(halo, 0, c.pill, 0.45);
-    AddStop(halo, 1, c.pill, 0.12);
-    FillWith(*pill, halo);
     DrawRound(*pill, 5.6, c.pill, c.pillCore);
     pill.PutOn(s, sheet::PillX(scheme), sheet::kDotY, sheet::PillX(scheme), sheet::kDotMaskY);
   }

@@ -1,0 +1,155 @@
+// The score labels drawn with the real fonts: a score wider than its label shows every digit,
+// running on over the window beside it (to the left of the right-aligned player scores, to
+// both sides of the centred high score), and a shorter score clears the overhang.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "presentation/Window.h"
+
+namespace glumpo {
+namespace {
+
+using platform::Rect;
+
+// Shows only what each present sends, the way a display that is updated by rectangles does.
+class DisplayPlatform : public headless::HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void Present(const platform::Image& frame, std::span<const Rect> dirty) override {
+    HeadlessPlatform::Present(frame, dirty);
+    shown.width = frame.width;
+    shown.height = frame.height;
+    shown.pixels.resize(frame.pixels.size());
+    for (const Rect& r : dirty)
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+          shown.pixels[y * frame.width + x] = frame.pixels[y * frame.width + x];
+  }
+  platform::Image shown;
+};
+
+enum class Which { kOneUp, kHigh, kTwoUp };  // lblScore(0), lblHiscore, lblScore(1)
+constexpr const char* kNames[] = {"lblScore0", "lblHiscore", "lblScore1"};
+
+struct ScoreCase {
+  Which label;
+  const char* caption;
+};
+void PrintTo(const ScoreCase& c, std::ostream* out) {
+  *out << kNames[static_cast<int>(c.label)] << " \"" << c.caption << '"';
+}
+
+class ScoreLabelTest : public ::testing::TestWithParam<ScoreCase> {
+ protected:
+  ScoreLabelTest() : os(std::filesystem::temp_directory_path()), text(sdl::CreateTextRenderer()) {
+    os.UseText(text.get());
+    window = std::make_unique<presentation::Window>(os);
+    window->SetVisible(window->lblScore[1], true);
+    window->PresentPending();
+  }
+  presentation::Label& Score() const {
+    switch (GetParam().label) {
+      case Which::kOneUp:
+        return window->lblScore[0];
+      case Which::kHigh:
+        return window->lblHiscore;
+      default:
+        return window->lblScore[1];
+    }
+  }
+  bool Centred() const { return GetParam().label == Which::kHigh; }
+  std::uint32_t Shown(int x, int y) const { return os.shown.pixels[y * os.shown.width + x]; }
+  // Columns from x0 up to x1 that show anything but black in the label's rows.
+  int LitColumns(int x0, int x1) const {
+    int lit = 0;
+    const Rect r = Score().rect;
+    for (int c = std::max(x0, 0); c < x1; ++c) {
+      bool any = false;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        any = any || Shown(c, y) != 0;
+      lit += any;
+    }
+    return lit;
+  }
+
+  DisplayPlatform os;
+  std::unique_ptr<platform::Text> text;
+  std::unique_ptr<presentation::Window> window;
+};
+
+TEST_P(ScoreLabelTest, ShowsEveryDigitAlignedInItsPlace) {
+  const platform::TextImage expected =
+      text->RenderText(Score().face, Score().pixelSize, GetParam().caption);
+  if (expected.coverage.empty())
+    GTEST_SKIP() << "no font installed";
+  window->SetCaption(Score(), GetParam().caption);
+  window->Refresh(Score());
+  // The whole text, white on black, on the label's top row: ending at its right edge, or
+  // centred on it.
+  const Rect r = Score().rect;
+  const int left = Centred() ? r.x + (r.w - expected.width) / 2 : r.x + r.w - expected.width;
+  ASSERT_GE(left, 0);
+  int wrong = 0;
+  for (int y = 0; y < std::min(expected.height, r.h); ++y)
+    for (int x = 0; x < expected.width; ++x)
+      wrong += (Shown(left + x, r.y + y) & 0xFF) != expected.coverage[y * expected.width + x];
+  EXPECT_EQ(wrong, 0) << GetParam().caption << " drawn from x = " << left;
+  EXPECT_EQ(LitColumns(left - 16, left), 0) << "nothing else beside the text";
+  if (Centred()) {
+    EXPECT_EQ(LitColumns(left + expected.width, left + expected.width + 16), 0);
+  }
+}
+
+TEST_P(ScoreLabelTest, AShorterScoreClearsTheOverhang) {
+  if (text->RenderText(Score().face, Score().pixelSize, "0").coverage.empty())
+    GTEST_SKIP() << "no font installed";
+  window->SetCaption(Score(), GetParam().caption);
+  window->Refresh(Score());
+  window->SetCaption(Score(), "00");
+  window->Refresh(Score());
+  // The widest case reaches 60 pixels past the label's left edge (30 past either edge of the
+  // centred one).
+  const Rect r = Score().rect;
+  EXPECT_EQ(LitColumns(r.x - 60, r.x), 0);
+  if (Centred()) {
+    EXPECT_EQ(LitColumns(r.x + r.w, r.x + r.w + 30), 0);
+  }
+}
+
+// Scores that fit, and the six-digit scores of high levels that are wider than either label.
+// Scores that fit, and the scores of high levels that are wider than their labels: six
+// digits outgrow the player scores, seven the high score.
+INSTANTIATE_TEST_SUITE_P(
+    Scores, ScoreLabelTest,
+    ::testing::Values(ScoreCase{Which::kOneUp, "00"}, ScoreCase{Which::kOneUp, "57000"},
+                      ScoreCase{Which::kOneUp, "257000"}, ScoreCase{Which::kOneUp, "287080"},
+                      ScoreCase{Which::kOneUp, "13107200"}, ScoreCase{Which::kTwoUp, "99990"},
+                      ScoreCase{Which::kTwoUp, "287080"}, ScoreCase{Which::kTwoUp, "1677721600"},
+                      ScoreCase{Which::kHigh, "287080"}, ScoreCase{Which::kHigh, "1638400"},
+                      ScoreCase{Which::kHigh, "1677721600"}),
+    [](const auto& info) {
+      return std::string(kNames[static_cast<int>(info.param.label)]) + "_" + info.param.caption;
+    });
+
+// The six digits really are wider than the label, or the cases above would show nothing new.
+TEST(ScoreLabelFonts, SixDigitsOutgrowTheOneUpLabel) {
+  DisplayPlatform os(std::filesystem::temp_directory_path());
+  const std::unique_ptr<platform::Text> text = sdl::CreateTextRenderer();
+  os.UseText(text.get());
+  presentation::Window window(os);
+  const platform::TextImage six =
+      text->RenderText(window.lblScore[0].face, window.lblScore[0].pixelSize, "287080");
+  if (six.coverage.empty())
+    GTEST_SKIP() << "no font installed";
+  std::printf("\"287080\" is %d px wide; lblScore(0) is %d px, lblScore(1) %d px\n", six.width,
+              window.lblScore[0].rect.w, window.lblScore[1].rect.w);
+  EXPECT_GT(six.width, window.lblScore[0].rect.w);
+}
+
+}  // namespace
+}  // namespace glumpo
