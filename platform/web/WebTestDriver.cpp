@@ -1,0 +1,34 @@
+// The test driver's browser side: synthetic keyboard events (a press and its release), the canvas
+// read back.
+#include "platform/web/WebTestDriver.h"
+
+#include <emscripten.h>
+
+namespace glumpo::web::testing {
+namespace {
+
+EM_JS(void, web_test_key, (int vk, int ms), {
+  const placed = { 27: 'Escape', 37: 'ArrowLeft', 38: 'ArrowUp', 39: 'ArrowRight', 40: 'ArrowDown' };
+  let code = placed[vk], key = placed[vk];
+  if (vk >= 48 && vk <= 57) { code = 'Digit' + (vk - 48); key = String(vk - 48); }
+  if (vk >= 65 && vk <= 90) { key = String.fromCharCode(vk + 32); code = 'Key' + String.fromCharCode(vk); }
+  const press = () => {
+    window.dispatchEvent(new KeyboardEvent('keydown', { code, key, bubbles: true }));
+    window.dispatchEvent(new KeyboardEvent('keyup', { code, key, bubbles: true }));
+  };
+  if (ms > 0) setTimeout(press, ms); else press();
+});
+EM_JS(int, web_test_pixel, (int x, int y), {
+  const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+  return (d[0] << 16) | (d[1] << 8) | d[2];
+});
+EM_JS(void, web_test_exit, (int status), { window.testExitStatus = status; });
+
+}  // namespace
+
+void PressKey(int keyCode) { web_test_key(keyCode, 0); }
+void PressKeyLater(int keyCode, int ms) { web_test_key(keyCode, ms); }
+std::uint32_t CanvasPixel(int x, int y) { return static_cast<std::uint32_t>(web_test_pixel(x, y)); }
+void ReportExit(int status) { web_test_exit(status); }
+
+}  // namespace glumpo::web::testing
