@@ -101,6 +101,37 @@ async function inPlay(browser, address) {
   const attract = await cpuShare(page, cdp, 10);
   console.log(`main thread on the attract screen: ${f(attract, 2)} % of a core over 10 s; target <= 3 %`);
 
+  // A key on the attract screen acts at once: from the key's event to the canvas showing the new
+  // credit count (the wait ends at the event, not at its deadline).
+  const latencies = await page.evaluate(async () => {
+    const g = Module.glumpo;
+    const put = g.put;
+    let coinShown = null;
+    g.put = (rgba, width, height, rects, count, frame) => {
+      put(rgba, width, height, rects, count, frame);
+      for (let i = 0; i < count; i++) {
+        const y = HEAP32[(rects >> 2) + 4 * i + 1], h = HEAP32[(rects >> 2) + 4 * i + 3];
+        if (y <= 570 && y + h > 570 && coinShown) coinShown(performance.now());
+      }
+    };
+    const out = [];
+    for (let i = 0; i < 15; i++) {
+      await new Promise((r) => setTimeout(r, 137));
+      const t0 = performance.now();
+      const shown = new Promise((r) => { coinShown = r; });
+      window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Digit5', key: '5' }));
+      window.dispatchEvent(new KeyboardEvent('keyup', { code: 'Digit5', key: '5' }));
+      out.push((await shown) - t0);
+      coinShown = null;
+    }
+    g.put = put;
+    return out;
+  });
+  const later = latencies.slice(1);
+  console.log(`a coin on the attract screen, key event to the canvas: ${f(median(later), 2)} ms median,` +
+              ` ${f(Math.max(...later), 2)} ms at most, of ${later.length} (the attract screen's timer ticks every` +
+              ` 100 ms); the first key, which also starts the audio context: ${f(latencies[0], 1)} ms`);
+
   const memory = { heap: 0, wasm: 0 };
   const sample = async () => {
     const m = await metrics(cdp);
