@@ -57,17 +57,13 @@
     // In full screen the browser keeps Esc for leaving it.
     if (vk === 27 && document.fullscreenElement) return;
     if (gameKeys.has(vk)) e.preventDefault();
-    if (g.hasEnded) return;
-    const k = keyOf(vk);
-    if (!k.down && !e.repeat) k.pressed = true;
-    k.down = true;
-    post([kKeyDown, vk, 0, 0]);  // auto-repeats too, as the desktop sends them
+    g.keyDown(vk, e.repeat);
   });
   window.addEventListener('keyup', (e) => {
     const vk = virtualKey(e);
     if (vk === 0) return;
     if (gameKeys.has(vk)) e.preventDefault();
-    keyOf(vk).down = false;
+    g.keyUp(vk);
   });
   // A key let go while the page had no focus sends no keyup: none stays held.
   window.addEventListener('blur', () => {
@@ -112,6 +108,17 @@
     if (wake) wake();
   });
 
+  // A key goes down or up, from the keyboard or the page's touch controls alike.
+  g.keyDown = (vk, repeat) => {
+    if (g.hasEnded) return;
+    const k = keyOf(vk);
+    if (!k.down && !repeat) k.pressed = true;
+    k.down = true;
+    post([kKeyDown, vk, 0, 0]);  // auto-repeats too, as the desktop sends them
+  };
+  g.keyUp = (vk) => {
+    keyOf(vk).down = false;
+  };
   g.pollKey = (vk) => {
     const k = keys.get(vk);
     if (!k) return 0;
@@ -390,8 +397,11 @@
   g.layout = () => {
     if (!runtimeInitialized) return;
     const ratio = window.devicePixelRatio || 1;
+    // On a touch device the buttons under the frame keep their room.
+    const controls = document.getElementById('touch');
+    const below = controls && document.body.classList.contains('touch') ? controls.offsetHeight : 0;
     const fit = Module['_glumpo_web_fit'](canvas.width, canvas.height,
-      Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio));
+      Math.floor(window.innerWidth * ratio), Math.floor((window.innerHeight - below) * ratio));
     const w = Math.floor(fit / 65536), h = fit % 65536;
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
