@@ -1,5 +1,6 @@
-# The served folder (site/): the page, the program, the artwork from the native generator, the
-# fonts cut down to what the game draws, the help page and the listing of it all. Plain static
+# The served folder (site/): the page with its touch controls, manifest and service worker, the
+# program, the artwork from the native generator, the fonts cut down to what the game draws, the
+# help page and the listing of it all. Plain static
 # files: copied to any static web host, they publish the game.
 set(site ${GLUMPO_ASSET_DIR})
 set(web ${CMAKE_SOURCE_DIR}/platform/web)
@@ -36,14 +37,16 @@ while(font_sources)
   list(APPEND fonts ${out})
 endwhile()
 
-configure_file(${web}/page/index.html ${site}/index.html COPYONLY)
+foreach(page index.html touch.js manifest.webmanifest)
+  configure_file(${web}/page/${page} ${site}/${page} COPYONLY)
+endforeach()
 set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS}
   ${web}/asyncify-remove.txt)
 
-add_custom_command(OUTPUT ${site}/files.json
-  COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${site}
-  DEPENDS ${artwork} ${fonts} glumpo ${site}/index.html ${site}/how-to-play.html
-          ${CMAKE_SOURCE_DIR}/tools/web/listing.py
+add_custom_command(OUTPUT ${site}/files.json ${site}/sw.js
+  COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${site} --worker ${web}/page/sw.js.in
+  DEPENDS ${artwork} ${fonts} glumpo ${site}/index.html ${site}/touch.js ${site}/manifest.webmanifest
+          ${site}/how-to-play.html ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${web}/page/sw.js.in
   COMMENT "Listing the served folder"
   VERBATIM)
 add_custom_target(glumpo_site ALL DEPENDS ${site}/files.json)

@@ -393,19 +393,28 @@
     g.layout();
   };
   // The largest whole scale that fits the page, in device pixels so that each frame pixel is a
-  // sharp square; where even 1x does not fit, the frame is scaled down smoothly.
+  // sharp square; where even 1x does not fit, the frame is scaled down smoothly. A phone gets the
+  // largest size that fits, its width as a rule, above its touch controls.
   g.layout = () => {
     if (!runtimeInitialized) return;
     const ratio = window.devicePixelRatio || 1;
-    // On a touch device the buttons under the frame keep their room.
     const controls = document.getElementById('touch');
-    const below = controls && document.body.classList.contains('touch') ? controls.offsetHeight : 0;
-    const fit = Module['_glumpo_web_fit'](canvas.width, canvas.height,
-      Math.floor(window.innerWidth * ratio), Math.floor((window.innerHeight - below) * ratio));
-    const w = Math.floor(fit / 65536), h = fit % 65536;
+    const touch = Boolean(controls) && document.body.classList.contains('touch');
+    const areaW = window.innerWidth, areaH = window.innerHeight - (touch ? controls.offsetHeight : 0);
+    let w, h;
+    if (touch) {
+      const scale = Math.min(areaW / canvas.width, areaH / canvas.height);
+      w = Math.floor(canvas.width * scale * ratio);
+      h = Math.floor(canvas.height * scale * ratio);
+    } else {
+      const fit = Module['_glumpo_web_fit'](canvas.width, canvas.height,
+        Math.floor(areaW * ratio), Math.floor(areaH * ratio));
+      w = Math.floor(fit / 65536);
+      h = fit % 65536;
+    }
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
-    canvas.classList.toggle('smooth', w < canvas.width);
+    canvas.classList.toggle('smooth', w % canvas.width !== 0 || h % canvas.height !== 0);
   };
   window.addEventListener('resize', () => g.layout());
   g.toggleFullscreen = () => {

@@ -182,6 +182,9 @@ async function fullGame(browser, address) {
   check(await probe(page, 'canvasMismatch') === 0, 'the canvas shows the attract screen the game presented');
   const enhancedTitle = await probe(page, 'title');
   check(await page.title() === 'Glumpo', `the page's title is the window's caption (${await page.title()})`);
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('touch')).display === 'none' &&
+                                  !document.body.classList.contains('touch')),
+        'with a mouse and a keyboard no touch control shows');
   const silent = await page.evaluate(() => Module.glumpo.sound());
   check(!silent.started, 'before the first key or click no audio has started');
 
@@ -328,6 +331,158 @@ async function controller(browser, address) {
   await context.close();
 }
 
+// Touches of a real duration through the DevTools protocol, as a finger gives them.
+async function finger(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  return {
+    async tap(x, y, ms = 120) {
+      await touch('touchStart', [{ x, y }]);
+      await page.waitForTimeout(ms);
+      await touch('touchEnd', []);
+    },
+    async swipe(x, y, dx, dy, ms = 160) {
+      await touch('touchStart', [{ x, y }]);
+      for (let i = 1; i <= 8; i++) {
+        await page.waitForTimeout(ms / 8);
+        await touch('touchMove', [{ x: x + dx * i / 8, y: y + dy * i / 8 }]);
+      }
+      await touch('touchEnd', []);
+    },
+  };
+}
+
+async function buttonCentre(page, key) {
+  return page.evaluate((k) => {
+    const r = document.querySelector(`#touch button[data-key="${k}"]`).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, key);
+}
+
+async function touchLayout(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const t = document.getElementById('touch').getBoundingClientRect();
+    return { canvas: { x: c.left, y: c.top, w: c.width, h: c.height }, controls: { y: t.top, h: t.height },
+             buttons: document.querySelectorAll('#touch button').length,
+             page: { w: innerWidth, h: innerHeight, scrollH: document.documentElement.scrollHeight } };
+  });
+}
+
+// A phone held upright: the frame across the width, the cabinet's keys under it.
+async function phone(browser, address, docs) {
+  const { width, height } = { width: 360, height: 740 };
+  console.log(`-- a phone, ${width} x ${height}, touch only`);
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true,
+                                             deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  const seen = watch(page);
+  await page.goto(address);
+  await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0);
+  await page.evaluate(installProbes);
+  const l = await touchLayout(page);
+  check(l.buttons === 6 && l.controls.h > 0, `six touch buttons show (${l.buttons})`);
+  check(Math.round(l.canvas.w) === width && l.canvas.y + l.canvas.h <= l.controls.y + 0.5 &&
+        l.page.scrollH <= height,
+        `the frame fills the width above the buttons, nothing to scroll (${JSON.stringify(l)})`);
+  const f = await finger(page);
+  const credits = () => probe(page, 'countExact', 301, 557, 450, 582, 255, 255, 255);
+  const before = await credits();
+  const coin = await buttonCentre(page, 53);
+  await f.tap(coin.x, coin.y);
+  await page.waitForTimeout(100);
+  check(await credits() !== before, 'the coin button inserts a coin');
+  check((await page.evaluate(() => Module.glumpo.sound())).started, 'audio starts at the first touch end');
+  const one = await buttonCentre(page, 49);
+  await f.tap(one.x, one.y);
+  await until(page, 'the one-player button starts a game: "READY!" shows over the maze', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100, 4000);
+  if (docs) await page.screenshot({ path: path.join(docs, `touch-${width}x${height}.png`), scale: 'css' });
+  const left = await until(page, 'in play the muncher sets off to the left', async () => {
+    const m = await probe(page, 'muncher');
+    return m && m.x < 240 ? m : null;
+  }, 9000);
+  const c = l.canvas;
+  await f.swipe(c.x + c.w / 2, c.y + c.h / 2, 70, 0);
+  await until(page, 'a swipe to the right turns the muncher to the right, and it keeps going', async () => {
+    const m = await probe(page, 'muncher');
+    return left && m && m.x > left.x + 40 ? m : null;
+  }, 3000);
+  const pause = await buttonCentre(page, 80);
+  await f.tap(pause.x, pause.y, 1);  // far shorter than a frame: the button holds it long enough
+  await page.waitForTimeout(300);
+  const a = await screenshotOfCanvas(page);
+  await page.waitForTimeout(2000);
+  check(a.equals(await screenshotOfCanvas(page)), 'a short tap of the pause button pauses the game');
+  check(seen.errors.length === 0 && seen.failed.length === 0,
+        `no console error or failed request ${JSON.stringify(seen.errors.concat(seen.failed))}`);
+  await context.close();
+}
+
+// The other phone size, for its screenshot and its layout.
+async function widerPhone(browser, address, docs) {
+  const { width, height } = { width: 412, height: 915 };
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true,
+                                             deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  await page.goto(address);
+  await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0);
+  await page.evaluate(installProbes);
+  const l = await touchLayout(page);
+  check(Math.round(l.canvas.w) === width && l.canvas.y + l.canvas.h <= l.controls.y + 0.5 &&
+        l.page.scrollH <= height, `${width} x ${height}: the frame fills the width above the buttons (${JSON.stringify(l)})`);
+  if (docs) {
+    const f = await finger(page);
+    for (const key of [53, 49]) {
+      const b = await buttonCentre(page, key);
+      await f.tap(b.x, b.y);
+    }
+    await page.waitForFunction(() => probe.countExact(178, 324, 347, 357, 255, 255, 0) > 100);
+    await page.screenshot({ path: path.join(docs, `touch-${width}x${height}.png`), scale: 'css' });
+  }
+  await context.close();
+}
+
+// After one visit the service worker has kept the build: offline, a reload still plays.
+async function offline(browser, address) {
+  console.log('-- offline after one visit');
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const seen = watch(page);
+  await page.goto(address);
+  const kept = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const listing = await (await fetch('files.json')).json();
+    const names = Object.keys(listing.files);
+    const cache = await caches.open('glumpo-' + listing.build);
+    for (let i = 0; i < 100; i++) {  // the worker caches the build before it takes over
+      const keys = await cache.keys();
+      if (keys.length >= names.length) return keys.length;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return (await cache.keys()).length;
+  });
+  check(kept > 20, `the service worker keeps the build (${kept} files)`);
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0, null,
+                             { timeout: 10000 }).catch(() => {});
+  const loaded = await page.evaluate(() => Boolean(window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0));
+  check(loaded, 'offline, the reloaded page draws the attract screen');
+  if (loaded) {
+    await page.evaluate(installProbes);
+    const f = await finger(page);
+    for (const key of [53, 49]) {
+      const b = await buttonCentre(page, key);
+      await f.tap(b.x, b.y);
+    }
+    await until(page, 'offline, coin and start bring the maze and "READY!"', async () =>
+      await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 5000);
+  }
+  check(seen.errors.length === 0, `no console error ${JSON.stringify(seen.errors)}`);
+  await context.close();
+}
+
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 const servers = [];
 try {
@@ -335,6 +490,10 @@ try {
   servers.push(whole);
   const titles = await fullGame(browser, whole.address);
   await controller(browser, whole.address);
+  const docs = process.env.GLUMPO_UPDATE_DOCS === '1' ? path.resolve(tools, '../../docs') : null;
+  await phone(browser, whole.address, docs);
+  await widerPhone(browser, whole.address, docs);
+  await offline(browser, whole.address);
   const absent = await serve(siteWithout(['level1.jpg'], true));
   servers.push(absent);
   await withoutLevel1(browser, absent.address, titles);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes files.json, the listing of a served folder: every regular file with its size, and a
 build id made from all of them. The browser build answers existence and the case-blind lookup
-from it, so it never asks the server for a file that is not there.
+from it, so it never asks the server for a file that is not there. With --worker, also writes
+the service worker sw.js from its template with the build id in it (sw.js itself is not listed).
 
-    listing.py FOLDER
+    listing.py FOLDER [--worker TEMPLATE]
 """
 import hashlib
 import json
@@ -11,17 +12,18 @@ import os
 import sys
 
 LISTING = "files.json"
+WORKER = "sw.js"
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: listing.py FOLDER")
+    if len(sys.argv) not in (2, 4) or (len(sys.argv) == 4 and sys.argv[2] != "--worker"):
+        sys.exit("usage: listing.py FOLDER [--worker TEMPLATE]")
     folder = sys.argv[1]
     files = {}
     digest = hashlib.sha256()
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
-        if name == LISTING or not os.path.isfile(path) or os.path.islink(path):
+        if name in (LISTING, WORKER) or not os.path.isfile(path) or os.path.islink(path):
             continue
         files[name] = os.path.getsize(path)
         digest.update(name.encode() + b"\0")
@@ -33,6 +35,11 @@ def main():
         json.dump(listing, f, indent=1, sort_keys=True)
         f.write("\n")
     os.replace(temporary, os.path.join(folder, LISTING))
+    if len(sys.argv) == 4:
+        with open(sys.argv[3]) as f:
+            worker = f.read().replace("@BUILD@", listing["build"])
+        with open(os.path.join(folder, WORKER), "w") as f:
+            f.write(worker)
 
 
 if __name__ == "__main__":

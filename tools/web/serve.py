@@ -16,6 +16,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".json": "application/json",
         ".woff": "font/woff",
+        ".webmanifest": "application/manifest+json",
     }
     quiet = False
 

@@ -67,6 +67,10 @@
     if (swipe && e.pointerId === swipe.id) swipe = null;
   };
   canvas.addEventListener('pointerup', end);
+  // The page forgets every key it held when it loses the focus; so does the steering.
+  window.addEventListener('blur', () => {
+    held = 0;
+  });
   canvas.addEventListener('pointercancel', end);
   // The page's layout leaves room for the buttons.
   if (input() && input().layout) input().layout();
