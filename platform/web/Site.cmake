@@ -40,6 +40,10 @@ endwhile()
 foreach(page index.html touch.js manifest.webmanifest)
   configure_file(${web}/page/${page} ${site}/${page} COPYONLY)
 endforeach()
+# ASYNCIFY instruments every function that might reach a sleep; asyncify-remove.txt names the
+# game's and the backend's functions that never do although it cannot tell (they call through
+# pointers), so that the frame's work runs uninstrumented.
+target_link_options(glumpo PRIVATE -sASYNCIFY_REMOVE=@${web}/asyncify-remove.txt)
 set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS}
   ${web}/asyncify-remove.txt)
 
