@@ -366,6 +366,7 @@
       requestAnimationFrame(() => {
         g.firstPaintMs = performance.now();
         fetchMazePictures();
+        if (Module['onFirstPaint']) Module['onFirstPaint']();
       });
     }
   };

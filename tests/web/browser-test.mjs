@@ -206,6 +206,17 @@ async function fullGame(browser, address) {
   await page.waitForTimeout(200);
   check(await probe(page, 'title') === enhancedTitle, 'E again gives the enhanced title back');
 
+  // Full screen: the page's button and F11; there the browser keeps Esc for leaving it.
+  await page.click('#fullscreen');
+  await page.waitForTimeout(300);
+  check(await page.evaluate(() => Boolean(document.fullscreenElement)), 'the full-screen button enters full screen');
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(300);
+  check(!(await page.evaluate(() => document.body.classList.contains('ended'))), 'in full screen Esc does not end the game');
+  await page.keyboard.press('F11');
+  await page.waitForTimeout(300);
+  check(!(await page.evaluate(() => Boolean(document.fullscreenElement))), 'F11 leaves full screen');
+
   await page.keyboard.press('5');
   await page.waitForTimeout(100);
   const coin = await page.evaluate(() => Module.glumpo.sound());
