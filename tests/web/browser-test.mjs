@@ -494,8 +494,50 @@ async function offline(browser, address) {
   await context.close();
 }
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+// A new build replaces the kept one whole: after a visit to one build the folder is rebuilt (one
+// file changed, listed anew); the next start finds the new build, the one after runs it from a
+// cache of its own, and the old cache is gone.
+async function newBuild(browser) {
+  console.log('-- a new build after a visit');
+  const folder = siteWithout([], false);
+  const server = await serve(folder);
+  servers.push(server);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const seen = watch(page);
+  const state = () => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return { build: Module.glumpo.build, caches: (await caches.keys()).sort() };
+  });
+  await page.goto(server.address);
+  await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0);
+  const first = await state();
+  // The server dates files by the second, and a worker script of the same date counts as unchanged.
+  await page.waitForTimeout(1100);
+  const help = path.join(folder, 'how-to-play.html');
+  fs.appendFileSync(help, '<!-- the next build -->\n');
+  execFileSync(python, [path.join(tools, 'listing.py'), folder, '--worker',
+                        path.join(tools, '../../platform/web/page/sw.js.in')]);
+  const next = JSON.parse(fs.readFileSync(path.join(folder, 'files.json'), 'utf8')).build;
+  let now = first;
+  for (let i = 0; i < 8 && now.build !== next; i++) {
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0);
+    await page.waitForTimeout(1500);  // the worker of the new build caches it meanwhile
+    now = await state().catch(() => now);  // the page may be reloading itself to run it
+  }
+  check(first.caches.length === 1 && first.caches[0] === 'glumpo-' + first.build,
+        `the first visit keeps its build in a cache of its own ${JSON.stringify(first)}`);
+  check(now.build === next && now.caches.length === 1 && now.caches[0] === 'glumpo-' + next,
+        `a later start runs the new build from its own cache, the old one gone ${JSON.stringify(now)}`);
+  const text = await page.evaluate(async () => (await fetch('how-to-play.html')).text());
+  check(text.includes('the next build'), 'the new build\'s files are the ones served from the cache');
+  check(seen.errors.length === 0, `no console error ${JSON.stringify(seen.errors)}`);
+  await context.close();
+}
+
 const servers = [];
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 try {
   const whole = await serve(site);
   servers.push(whole);
@@ -505,6 +547,7 @@ try {
   await phone(browser, whole.address, docs);
   await widerPhone(browser, whole.address, docs);
   await offline(browser, whole.address);
+  await newBuild(browser);
   const absent = await serve(siteWithout(['level1.jpg'], true));
   servers.push(absent);
   await withoutLevel1(browser, absent.address, titles);
