@@ -474,6 +474,13 @@ async function offline(browser, address) {
     return (await cache.keys()).length;
   });
   check(kept > 20, `the service worker keeps the build (${kept} files)`);
+  // Chromium's own judgement; a test browser's private profile is the one thing it may hold against it.
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  const { errors: manifestErrors } = await cdp.send('Page.getAppManifest');
+  const against = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+  check(against.length === 0 && manifestErrors.length === 0,
+        `the page can be installed: its manifest and worker pass ${JSON.stringify(against.concat(manifestErrors))}`);
   await context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0, null,
