@@ -49,8 +49,8 @@ class SdlPlatform final : public platform::Platform {
   SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
       : library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
 
-  std::int32_t NowMs() override { return NowTicks(); }
-  void SleepMs(int ms) override { SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0); }
+  std::int32_t NowMs() override { return input_.NowMs(); }
+  void SleepMs(int ms) override { input_.SleepMs(ms); }
 
   platform::KeyState PollKey(int keyCode) override { return input_.PollKey(keyCode); }
 
@@ -139,6 +139,8 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click that gives the window the focus is a click too, as on the desktop the game comes from.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The backend catches the termination signals itself (SIGHUP too), see TerminationSignals.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Refuse(NoDisplayCause() + ": " + SDL_GetError());
     SDL_Quit();

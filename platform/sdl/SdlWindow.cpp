@@ -95,6 +95,19 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& fram
     source = staging_.data();
     sourcePitch = width * 4;
   }
+  if (dimmed_) {
+    // Half the brightness: plainly not playing, still plainly the game.
+    staging_.resize(static_cast<std::size_t>(width) * height);
+    for (int j = 0; j < height; ++j) {
+      const std::uint32_t* from = reinterpret_cast<const std::uint32_t*>(
+          reinterpret_cast<const std::uint8_t*>(source) + static_cast<std::size_t>(j) * sourcePitch);
+      std::uint32_t* to = staging_.data() + static_cast<std::size_t>(j) * width;
+      for (int i = 0; i < width; ++i)
+        to[i] = (from[i] >> 1) & 0x7F7F7Fu;
+    }
+    source = staging_.data();
+    sourcePitch = width * 4;
+  }
 
   const bool lock = SDL_MUSTLOCK(surface);
   if (lock && SDL_LockSurface(surface) != 0) {
@@ -172,29 +185,44 @@ void SdlWindow::RepaintAll() {
     SDL_UpdateWindowSurface(window_.get());
 }
 
-void SdlWindow::ToggleFullscreen() {
-  const bool wanted = !fullscreen_;
-  if (SDL_SetWindowFullscreen(window_.get(), wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    return;
-  fullscreen_ = wanted;
-  if (!fullscreen_)
-    PlaceWindow();
-  RepaintAll();
-}
-
-void SdlWindow::NextZoom() {
-  // The zoom is the window's; full screen has a scale of its own.
-  if (fullscreen_)
-    return;
+int SdlWindow::ZoomAfter(int steps) const {
+  if (steps <= 0)
+    return zoom_;
   SDL_Rect usable{0, 0, frame_.w, frame_.h};
   const int display = SDL_GetWindowDisplayIndex(window_.get());
   if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+    return zoom_;
+  int zoom = zoom_;
+  // The zooms run round in a cycle; a burst of presses needs only its remainder.
+  const int cycle = common::LargestZoom(frame_, {usable.w, usable.h});
+  for (int i = 0; i < steps % cycle; ++i)
+    zoom = common::NextZoom(zoom, frame_, {usable.w, usable.h});
+  return zoom;
+}
+
+void SdlWindow::SetMode(bool fullscreen, int zoomSteps) {
+  const int zoom = ZoomAfter(zoomSteps);
+  if (fullscreen != fullscreen_) {
+    if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+        0)
+      return;
+    fullscreen_ = fullscreen;
+    zoom_ = zoom;
+    if (!fullscreen_)
+      PlaceWindow();
+  } else if (!fullscreen_ && zoom != zoom_) {
+    zoom_ = zoom;
+    PlaceWindow();
+  } else {
     return;
-  const int next = common::NextZoom(zoom_, frame_, {usable.w, usable.h});
-  if (next == zoom_)
+  }
+  RepaintAll();
+}
+
+void SdlWindow::SetDimmed(bool dimmed) {
+  if (dimmed == dimmed_)
     return;
-  zoom_ = next;
-  PlaceWindow();
+  dimmed_ = dimmed;
   RepaintAll();
 }
 

@@ -31,10 +31,13 @@ class SdlWindow {
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty);
   // Sends the whole last frame again, for an exposure or a change of size.
   void RepaintAll();
-  // F11 and Alt+Enter: full screen on the desktop's resolution, or back to the window.
-  void ToggleFullscreen();
-  // F10: the window one zoom larger, or back to 1x after the largest that fits the desktop.
-  void NextZoom();
+  // The window mode the display keys asked for: full screen on the desktop's resolution (F11,
+  // Alt+Enter) or the window, `zoomSteps` presses of F10 on from the zoom it has. One change of
+  // the window at most, and none when nothing differs.
+  void SetMode(bool fullscreen, int zoomSteps);
+  // The last frame dimmed (while the game holds) or as it is; repaints at once.
+  void SetDimmed(bool dimmed);
+  SDL_Window* Handle() const { return window_.get(); }
   // The frame pixel under a point of the window; nothing on the black border.
   std::optional<Point> ToFrame(Point window) const { return common::ToFrame(placement_, window); }
   bool Fullscreen() const { return fullscreen_; }
@@ -50,12 +53,16 @@ class SdlWindow {
   // window rectangle it covered (clipped to the surface).
   SDL_Rect PaintScaled(SDL_Surface* surface, const platform::Rect& frameRect, bool& ok);
   void PlaceWindow();
+  // The zoom `steps` presses of F10 after the current one: one larger each, back to 1x after
+  // the largest that fits the desktop.
+  int ZoomAfter(int steps) const;
 
   WindowHandle window_;
   Size frame_;
   // The frame as last presented, so the backend can repaint an exposed window by itself.
   std::vector<std::uint32_t> shown_;
   bool fullscreen_ = false;
+  bool dimmed_ = false;
   int zoom_ = 1;
   Size laidOutFor_;
   Placement placement_;

@@ -2,9 +2,13 @@
 // virtual game controller. Covers the controller path, the display keys and click mapping.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -271,6 +275,166 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0].x, 130);
   EXPECT_EQ(back[0].y, 295);
+}
+
+// Changes of the window's size after pushing the display keys given and draining once; whether
+// the window is then full screen.
+std::pair<int, bool> DrainAfter(int f11, int altEnter) {
+  const drive::SizeChangeCounter counter;
+  for (int i = 0; i < f11; ++i)
+    drive::PushKey(drive::Key::kF11);
+  for (int i = 0; i < altEnter; ++i)
+    drive::PushKey(drive::Key::kReturn, true);
+  drive::PushKey(drive::Key::k5);
+  EXPECT_EQ(KeyDowns(TakeEvents()), std::vector<int>{vk::k5});
+  const std::optional<Size> size = drive::WindowSurfaceSize();
+  return {counter.Count(), size && *size != Size{527, 600}};
+}
+
+TEST_F(Backend, ABurstOfDisplayKeysChangesTheWindowOnceToTheLastStateAskedFor) {
+  // What one press costs SDL in reported size changes, there and back.
+  const auto [toFull, full] = DrainAfter(1, 0);
+  ASSERT_TRUE(full);
+  ASSERT_GT(toFull, 0);
+  const auto [toWindow, stillFull] = DrainAfter(0, 1);
+  ASSERT_FALSE(stillFull);
+  struct Case {
+    const char* what;
+    int f11;
+    int altEnter;
+    bool fullscreenAfter;
+    int changes;
+  };
+  const Case cases[] = {
+      {"nine presses: full screen, as one press", 9, 0, true, toFull},
+      {"eight more: still full screen, no change", 4, 4, true, 0},
+      {"one more: the window, as one press", 0, 1, false, toWindow},
+      {"an even burst from the window: no change", 6, 6, false, 0},
+  };
+  for (const Case& c : cases) {
+    const auto [changes, fullscreen] = DrainAfter(c.f11, c.altEnter);
+    EXPECT_EQ(changes, c.changes) << c.what;
+    EXPECT_EQ(fullscreen, c.fullscreenAfter) << c.what;
+  }
+}
+
+// Runs `action` on another thread after `ms`, as the window server or a user would, while the
+// test's thread sleeps in the backend.
+class Later {
+ public:
+  Later(int ms, std::function<void()> action)
+      : thread_([ms, action = std::move(action)] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+          action();
+        }) {}
+  ~Later() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+double WallMs(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
+}
+
+TEST_F(Backend, CloseRequestsAndSignalsComeBeforeEverythingQueued) {
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"the window's close", [] { drive::PushWindowEvent(drive::WindowEvent::kClose); }},
+      {"SIGTERM", [] { std::raise(SIGTERM); }},
+      {"SIGINT", [] { std::raise(SIGINT); }},
+      {"SIGHUP", [] { std::raise(SIGHUP); }},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 50; ++i)
+      drive::PushKey(drive::Key::k5);
+    ASSERT_TRUE(g_platform->EventPending());  // the keys are in the game's queue now
+    drive::PushKey(drive::Key::kP);
+    c.close();
+    const std::vector<InputEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 52u) << c.what;
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::kClose) << c.what;
+    EXPECT_EQ(KeyDowns(events).back(), vk::kP) << c.what;
+  }
+}
+
+TEST_F(Backend, ASignalCutsSleepsAndWaitsShortUntilItsCloseIsTaken) {
+  std::raise(SIGTERM);
+  const auto start = std::chrono::steady_clock::now();
+  // Sixteen 55 ms sleeps of the death animation, and a long wait: none of them waits.
+  for (int i = 0; i < 16; ++i)
+    g_platform->SleepMs(55);
+  g_platform->WaitForEvent(g_platform->NowMs() + 60000);
+  EXPECT_LT(WallMs(start), 60000.0);
+  std::optional<InputEvent> event = g_platform->NextEvent();
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->kind, InputEvent::Kind::kClose);
+  // Once the close was taken, sleeps sleep again.
+  const std::int32_t before = g_platform->NowMs();
+  g_platform->SleepMs(30);
+  EXPECT_GE(g_platform->NowMs() - before, 30);
+}
+
+TEST_F(Backend, WithoutEverHavingTheFocusNothingIsHeld) {
+  // No window manager: the focus never comes, and a lost one is nothing to hold for.
+  drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
+  const std::int32_t before = g_platform->NowMs();
+  g_platform->SleepMs(20);
+  g_platform->WaitForEvent(g_platform->NowMs() + 20);
+  EXPECT_LT(g_platform->NowMs() - before, 1000);
+}
+
+TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
+  Image frame = Pattern();
+  g_platform->Present(frame, std::span(&kWhole, 1));
+  const std::uint32_t lit = drive::WindowPixel({100, 200});
+  ASSERT_NE(lit, 0u);
+  drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
+  drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
+  EXPECT_FALSE(g_platform->EventPending());
+  std::uint32_t heldPixel = 0;
+  const std::int32_t before = g_platform->NowMs();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const Later back(400, [&] {
+      heldPixel = drive::WindowPixel({100, 200});
+      drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
+    });
+    g_platform->SleepMs(10);
+  }
+  // The sleep lasted until the focus came back, and the game's clock did not see it.
+  EXPECT_GE(WallMs(start), 400.0);
+  EXPECT_LT(g_platform->NowMs() - before, 200);
+  EXPECT_EQ(heldPixel, (lit >> 1) & 0x7F7F7Fu);
+  EXPECT_EQ(drive::WindowPixel({100, 200}), lit);
+  EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(Backend, ACloseOrASignalEndsTheHold) {
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"the window's close", [] { drive::PushWindowEvent(drive::WindowEvent::kClose); }},
+      {"SIGTERM", [] { std::raise(SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
+    drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
+    EXPECT_FALSE(g_platform->EventPending()) << c.what;
+    {
+      const Later close(200, c.close);
+      g_platform->WaitForEvent(g_platform->NowMs() + 60000);
+    }
+    const std::optional<InputEvent> event = g_platform->NextEvent();
+    ASSERT_TRUE(event) << c.what;
+    EXPECT_EQ(event->kind, InputEvent::Kind::kClose) << c.what;
+  }
 }
 
 }  // namespace

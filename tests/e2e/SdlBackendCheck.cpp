@@ -210,6 +210,8 @@ TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
   g_platform->Present(frame, std::span(&kWhole, 1));
   // Unmapping throws the window's contents away; mapping it again exposes it.
   Shell("xdotool windowunmap --sync " + g_windowId + " && xdotool windowmap --sync " + g_windowId);
+  // Unmapped, the window lost the keyboard focus; the game holds until it has it again.
+  Shell("xdotool windowfocus --sync " + g_windowId);
   bool exposed = false;
   for (int i = 0; i < 20 && !exposed; ++i) {
     const std::optional<InputEvent> event = NextWithin(100);
@@ -355,8 +357,8 @@ TEST_F(Backend, PressBetweenTwoPollsIsRememberedOnceAndArrowsPollByState) {
 TEST_F(Backend, AutoRepeatIsAnEventButNotAFreshPress) {
   Shell("xdotool keydown --window " + g_windowId + " p");
   EXPECT_TRUE(g_platform->PollKey(vk::kP).pressedSincePreviousQuery);
-  // A second press of a key still held is what the X server sends for an auto-repeat.
-  Shell("xdotool keydown --window " + g_windowId + " p");
+  // Held past the server's auto-repeat delay (660 ms), the key repeats.
+  Shell("sleep 1");
   const auto key = g_platform->PollKey(vk::kP);
   EXPECT_TRUE(key.downNow);
   EXPECT_FALSE(key.pressedSincePreviousQuery);
@@ -366,7 +368,7 @@ TEST_F(Backend, AutoRepeatIsAnEventButNotAFreshPress) {
     if (event->kind == InputEvent::Kind::kKeyDown && event->keyCode == vk::kP)
       ++downs;
   }
-  EXPECT_EQ(downs, 2);
+  EXPECT_GE(downs, 2);
 }
 
 TEST_F(Backend, PointerMovesAndLeftClicksCarryWindowCoordinates) {
