@@ -328,8 +328,10 @@ std::optional<InputEvent> SdlInput::NextEvent() {
     return std::nullopt;
   const InputEvent event = pending_.front();
   pending_.pop_front();
-  if (event.kind == InputEvent::Kind::kClose)
+  if (event.kind == InputEvent::Kind::kClose && signalled_) {
     signalled_ = false;
+    TerminationSignals::Honoured();
+  }
   return event;
 }
 

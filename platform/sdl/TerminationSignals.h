@@ -1,8 +1,11 @@
 // SIGTERM, SIGINT and SIGHUP (a closed terminal) as a flag the backend turns into the desktop's
-// close request, and that cuts its sleeps and waits short.
+// close request, and that cuts its sleeps and waits short. The program keeps nothing to save, so
+// when the game has not ended by itself soon after a signal (SDL can spend 110 ms in one change
+// of the window mode without a window manager), the program ends there and then, with status 0.
 #pragma once
 
 #include <csignal>
+#include <ctime>
 
 namespace glumpo::sdl {
 
@@ -19,11 +22,18 @@ class TerminationSignals {
   static bool Take();
   // Whether a signal came and has not been taken yet.
   static bool Arrived();
+  // The game has taken the close a signal made and ends in its own order: no grace timer.
+  static void Honoured();
+
+  // How long the game has to end by itself after a signal.
+  static constexpr long kGraceMs = 50;
 
  private:
   static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
   struct sigaction previous_[3]{};
   bool installed_[3]{};
+  bool timerMade_ = false;
+  timer_t timer_{};
 };
 
 }  // namespace glumpo::sdl
