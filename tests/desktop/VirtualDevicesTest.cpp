@@ -25,8 +25,10 @@ using glumpo::platform::Platform;
 using glumpo::platform::Rect;
 using glumpo::common::PadAxis;
 using glumpo::common::PadButton;
+using glumpo::common::Placement;
 using glumpo::common::Point;
 using glumpo::common::Size;
+using glumpo::common::Tap;
 
 Platform* g_platform = nullptr;
 constexpr Size kFrame{527, 600};
@@ -208,6 +210,15 @@ TEST_F(Backend, DisplayKeysNeverReachTheGame) {
   EXPECT_FALSE(g_platform->PollKey(121).pressedSincePreviousQuery);
   EXPECT_FALSE(g_platform->PollKey(122).pressedSincePreviousQuery);
   EXPECT_TRUE(g_platform->PollKey(vk::k5).pressedSincePreviousQuery);
+  // The F10 took the window to its next size; pressing on comes back round to 1x.
+  int presses = 0;
+  while (drive::WindowSurfaceSize() != Size{527, 600} && presses < 10) {
+    drive::PushKey(drive::Key::kF10);
+    TakeEvents();
+    ++presses;
+  }
+  EXPECT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
+  EXPECT_GE(presses, 1);
 }
 
 TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
@@ -220,30 +231,42 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   TakeEvents();
   const std::optional<Size> screen = drive::WindowSurfaceSize();
   ASSERT_TRUE(screen);
-  ASSERT_GE(screen->w, 527);
-  ASSERT_GE(screen->h, 600);
-  const int scale = std::min(screen->w / 527, screen->h / 600);
-  const Point origin{(screen->w - 527 * scale) / 2, (screen->h - 600 * scale) / 2};
-  ASSERT_TRUE(origin.x > 0 || origin.y > 0) << "the dummy screen leaves no border";
-  // Repainted whole at once: the frame at its place, black around it.
-  EXPECT_EQ(drive::WindowPixel({origin.x + 10 * scale, origin.y + 20 * scale}),
-            frame.pixels[20 * 527 + 10]);
-  EXPECT_EQ(drive::WindowPixel({origin.x + 526 * scale, origin.y + 599 * scale}),
-            frame.pixels[599 * 527 + 526]);
+  // The scale arithmetic and the pixels it paints are checked on their own (ScalingTest); here
+  // the window must show exactly them, at their place, black around.
+  const Placement p = glumpo::common::FitFullscreen(kFrame, *screen);
+  ASSERT_TRUE(p.shown.x > 0 || p.shown.y > 0) << "the dummy screen leaves no border";
+  const auto expectShows = [&](const Image& shown) {
+    const std::vector<Tap> columns = glumpo::common::AxisTaps(527, p.shown.w);
+    const std::vector<Tap> rows = glumpo::common::AxisTaps(600, p.shown.h);
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(p.shown.w) * p.shown.h);
+    glumpo::common::ScalePixels(p, shown.pixels, columns, rows, p.shown, expected);
+    int differ = 0;
+    for (int y = p.shown.y; y < p.shown.y + p.shown.h; y += 7)
+      for (int x = p.shown.x; x < p.shown.x + p.shown.w; x += 5)
+        differ += drive::WindowPixel({x, y}) !=
+                  expected[static_cast<std::size_t>(y - p.shown.y) * p.shown.w + (x - p.shown.x)];
+    EXPECT_EQ(differ, 0);
+  };
+  expectShows(frame);
   EXPECT_EQ(drive::WindowPixel({0, 0}), 0u);
   EXPECT_EQ(drive::WindowPixel({screen->w - 1, screen->h - 1}), 0u);
 
   // A dirty rectangle lands at its scaled place.
   Image changed = frame;
-  changed.pixels[300 * 527 + 200] = 0xFFFFFF;
-  const Rect dirty{200, 300, 1, 1};
+  for (int y = 300; y < 310; ++y)
+    for (int x = 200; x < 210; ++x)
+      changed.pixels[static_cast<std::size_t>(y) * 527 + x] = 0xFFFFFF;
+  const Rect dirty{200, 300, 10, 10};
   g_platform->Present(changed, std::span(&dirty, 1));
-  EXPECT_EQ(drive::WindowPixel({origin.x + 200 * scale, origin.y + 300 * scale}), 0xFFFFFFu);
+  const Rect white = glumpo::common::ToWindow(p, {202, 302, 6, 6});
+  EXPECT_EQ(drive::WindowPixel({white.x + white.w / 2, white.y + white.h / 2}), 0xFFFFFFu);
+  expectShows(changed);
 
   // A click on the credits line arrives in frame coordinates; the border gives nothing.
-  drive::PushClick({origin.x + 130 * scale, origin.y + 295 * scale});
-  drive::PushClick({origin.x - 1, origin.y - 1});
-  drive::PushClick({origin.x + 527 * scale, origin.y + 10});
+  const Rect credits = glumpo::common::ToWindow(p, {130, 295, 1, 1});
+  drive::PushClick({credits.x, credits.y});
+  drive::PushClick({p.shown.x - 1, p.shown.y - 1});
+  drive::PushClick({p.shown.x + p.shown.w, p.shown.y + 10});
   const std::vector<InputEvent> events = TakeEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::kClick);
@@ -252,10 +275,12 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
 
   // The pointer too: a burst of moves is one event where it ended; on the border it is off
   // the frame, so off every label.
-  drive::PushMotion({origin.x + 10 * scale, origin.y + 10 * scale});
-  drive::PushMotion({origin.x + 200 * scale, origin.y + 300 * scale});
-  drive::PushClick({origin.x + 200 * scale, origin.y + 300 * scale});
-  drive::PushMotion({origin.x - 1, origin.y + 10});
+  const Rect at10 = glumpo::common::ToWindow(p, {10, 10, 1, 1});
+  const Rect at200 = glumpo::common::ToWindow(p, {200, 300, 1, 1});
+  drive::PushMotion({at10.x, at10.y});
+  drive::PushMotion({at200.x, at200.y});
+  drive::PushClick({at200.x, at200.y});
+  drive::PushMotion({p.shown.x - 1, p.shown.y + 10});
   const std::vector<InputEvent> moves = TakeEvents();
   ASSERT_EQ(moves.size(), 3u);
   EXPECT_EQ(moves[0].kind, InputEvent::Kind::kPointer);

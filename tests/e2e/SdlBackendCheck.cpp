@@ -307,8 +307,10 @@ TEST_F(Backend, DigitsGoByPlaceAndLettersByWhatTheLayoutPrints) {
 
 TEST_F(Backend, KeypadDigitsAndUnusedKeysAreNotEvents) {
   // The final 5 marks the end: everything before it must have been dropped.
-  // F10 is the window's own zoom key and never reaches the game.
+  // F10 is the window's own size key and never reaches the game; on the test server's screen
+  // twice is there (the full height) and back.
   Shell("xdotool key --window " + g_windowId + " KP_5 KP_1 KP_2 Shift_L Control_L F1 F10 5");
+  Shell("xdotool key --window " + g_windowId + " F10");
   const std::optional<InputEvent> event = NextWithin(2000);
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, InputEvent::Kind::kKeyDown);
