@@ -38,6 +38,23 @@ class Descriptor {
 
 }  // namespace
 
+std::string FileAddress(const std::filesystem::path& path) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address = "file://";
+  for (const unsigned char c : path.string()) {
+    if (std::isalnum(c) != 0 && c < 0x80) {
+      address += static_cast<char>(c);
+    } else if (c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      address += static_cast<char>(c);
+    } else {
+      address += '%';
+      address += kHex[c >> 4];
+      address += kHex[c & 15];
+    }
+  }
+  return address;
+}
+
 std::filesystem::path ExecutableFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
@@ -93,7 +110,7 @@ std::optional<std::vector<std::uint8_t>> FolderFiles::ReadProgramFile(std::strin
 }
 
 std::string FolderFiles::ProgramFileAddress(std::string_view name) {
-  return "file://" + Find(name).string();
+  return FileAddress(Find(name));
 }
 
 }  // namespace glumpo::common

@@ -14,6 +14,11 @@
 
 namespace glumpo::common {
 
+// A "file://" address of an absolute path, percent-encoded (RFC 3986): every byte but the
+// unreserved characters and the slashes is written %XX, so blanks, "#", "?", "%" and letters
+// beyond ASCII reach the opener as the path they are.
+std::string FileAddress(const std::filesystem::path& path);
+
 // The folder that holds the running executable; empty when the system cannot tell.
 std::filesystem::path ExecutableFolder();
 

@@ -10,6 +10,7 @@
 
 #include "platform/codecs/PictureDecoder.h"
 #include "platform/common/ProgramFiles.h"
+#include "platform/sdl/OpenerBursts.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlText.h"
@@ -88,7 +89,11 @@ class SdlPlatform final : public platform::Platform {
     window_->Present(frame, dirty);
   }
 
-  void OpenAddress(std::string_view address) override { SDL_OpenURL(std::string(address).c_str()); }
+  // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell.
+  void OpenAddress(std::string_view address) override {
+    if (bursts_.Opens(SDL_GetTicks64()))
+      SDL_OpenURL(std::string(address).c_str());
+  }
 
   std::filesystem::path ProgramFolder() override { return files_.Folder(); }
 
@@ -106,6 +111,7 @@ class SdlPlatform final : public platform::Platform {
   SdlText text_;
   SdlAudio audio_;
   common::FolderFiles files_{OwnFolder()};
+  OpenerBursts bursts_;
   int cursorCount_ = 0;
 };
 
