@@ -14,6 +14,8 @@
 namespace glumpo::common {
 namespace {
 
+constexpr long kSettledSeconds = 2;
+
 std::string Lower(std::string_view s) {
   std::string lower(s);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -90,12 +92,29 @@ std::filesystem::path FolderFiles::Find(std::string_view name) const {
   std::error_code error;
   const std::filesystem::path exact = folder_ / name;
   if (std::filesystem::exists(exact, error)) return exact;
-  const std::string wanted = Lower(name);
-  for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
-       it.increment(error)) {
-    if (Lower(it->path().filename().string()) == wanted) return it->path();
+  struct stat status {};
+  if (::stat(folder_.c_str(), &status) != 0) {
+    listed_.reset();
+    return exact;
   }
-  return exact;
+  const Stamp now{status.st_dev, status.st_ino, status.st_mtim};
+  if (listed_ != now) {
+    byLowerName_.clear();
+    listed_.reset();
+    for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
+         it.increment(error)) {
+      const std::string entry = it->path().filename().string();
+      byLowerName_.emplace(Lower(entry), entry);
+    }
+    // The system's clock for file times moves in steps of milliseconds, so a second change in
+    // the step of the first would leave the time as it was: a folder changed in the last
+    // seconds is listed again at every lookup until it has settled.
+    std::timespec clock {};
+    std::timespec_get(&clock, TIME_UTC);
+    if (!error && clock.tv_sec - status.st_mtim.tv_sec > kSettledSeconds) listed_ = now;
+  }
+  const auto found = byLowerName_.find(Lower(name));
+  return found == byLowerName_.end() ? exact : folder_ / found->second;
 }
 
 bool FolderFiles::ProgramFileExists(std::string_view name) {

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,8 @@ class FolderFiles final : public platform::Files {
 
   const std::filesystem::path& Folder() const { return folder_; }
   // The file of that name: the exact name when it exists, else the first entry whose name
-  // matches without regard to case, else the exact name.
+  // matches without regard to case, else the exact name. The folder is listed once and again
+  // only after it changed, so a folder of many files costs one listing, not one per lookup.
   std::filesystem::path Find(std::string_view name) const;
 
   bool ProgramFileExists(std::string_view name) override;
@@ -43,7 +46,22 @@ class FolderFiles final : public platform::Files {
   std::string ProgramFileAddress(std::string_view name) override;
 
  private:
+  // What identifies one state of the folder's listing: a change of its entries changes its
+  // modification time (to the nanosecond), a folder put in its place its inode.
+  struct Stamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::timespec modified{};
+    bool operator==(const Stamp& o) const {
+      return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+             modified.tv_nsec == o.modified.tv_nsec;
+    }
+  };
+
   std::filesystem::path folder_;
+  // Lower-case name -> the first entry of that name, as of `listed_`.
+  mutable std::unordered_map<std::string, std::string> byLowerName_;
+  mutable std::optional<Stamp> listed_;
 };
 
 }  // namespace glumpo::common
