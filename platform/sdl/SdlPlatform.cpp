@@ -120,17 +120,71 @@ void Refuse(const std::string& cause) {
 }
 
 std::string NoDisplayCause() {
+  // A driver asked for by name is the one that failed, whatever else the environment holds.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string asked = driver != nullptr ? driver : "";
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string waylandDisplay = IsSet("WAYLAND_DISPLAY") ? wayland : "wayland-0";
+  if (asked == "wayland")
+    return "no Wayland compositor (cannot connect to Wayland display " + waylandDisplay + ")";
+  if (asked == "x11" && IsSet("DISPLAY"))
+    return std::string("no display (cannot connect to X display ") + std::getenv("DISPLAY") + ")";
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
     return "no display (DISPLAY is not set)";
   if (IsSet("DISPLAY"))
     return std::string("no display (cannot connect to ") + std::getenv("DISPLAY") + ")";
-  return std::string("no display (cannot connect to Wayland display ") +
-         std::getenv("WAYLAND_DISPLAY") + ")";
+  return "no display (cannot connect to Wayland display " + waylandDisplay + ")";
 }
+
+// Where the Wayland compositor would listen; empty when nothing says.
+std::filesystem::path WaylandSocket() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const std::string name = display != nullptr && *display != '\0' ? display : "wayland-0";
+  if (name.front() == '/')
+    return name;
+  if (!IsSet("XDG_RUNTIME_DIR"))
+    return {};
+  return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / name;
+}
+
+// The window's class on X11 and its app id on Wayland: the desktop entry's id, so task bars tie
+// the running window to its menu entry. SDL reads them from the environment when it starts the
+// window's driver; they are set only while the backend starts, so programs the game starts do not
+// inherit them.
+class WindowClass {
+ public:
+  static constexpr const char* kAppId = "org.glumpo.Glumpo";
+  WindowClass() {
+    for (int i = 0; i < 2; ++i)
+      set_[i] = !IsSet(kVariables[i]) && setenv(kVariables[i], kAppId, 0) == 0;
+  }
+  ~WindowClass() {
+    for (int i = 0; i < 2; ++i) {
+      if (set_[i])
+        unsetenv(kVariables[i]);
+    }
+  }
+  WindowClass(const WindowClass&) = delete;
+  WindowClass& operator=(const WindowClass&) = delete;
+
+ private:
+  static constexpr const char* kVariables[2] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+  bool set_[2] = {false, false};
+};
 
 }  // namespace
 
 std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+    // The Wayland library would complain on its own lines before SDL gives up.
+    std::error_code error;
+    const std::filesystem::path socket = WaylandSocket();
+    if (socket.empty() || !std::filesystem::exists(socket, error)) {
+      Refuse(NoDisplayCause());
+      return nullptr;
+    }
+  }
   if (!IsSet("SDL_VIDEODRIVER")) {
     // Asking SDL anyway would only add the complaints of the display libraries it tries.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
@@ -147,6 +201,7 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The backend catches the termination signals itself (SIGHUP too), see TerminationSignals.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const WindowClass windowClass;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Refuse(NoDisplayCause() + ": " + SDL_GetError());
     SDL_Quit();
@@ -155,9 +210,9 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
   auto library = std::make_unique<SdlLibrary>();
   // Without a display SDL falls back to drivers that show nothing; only a user who asks for one
   // on purpose gets it.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!IsSet("SDL_VIDEODRIVER") && driver != nullptr &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!IsSet("SDL_VIDEODRIVER") && current != nullptr &&
+      (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0)) {
     Refuse(NoDisplayCause());
     return nullptr;
   }

@@ -43,6 +43,8 @@ if [ "$mode" = tree ]; then
   grep -qx 'Exec=glumpo' "$desktop" || fail "desktop entry does not run glumpo"
   grep -qx 'Icon=glumpo' "$desktop" || fail "desktop entry does not name the icon"
   grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "desktop entry categories"
+  # Task bars tie the window to the entry by its class (the game sets it to the entry's id).
+  grep -qx 'StartupWMClass=org.glumpo.Glumpo' "$desktop" || fail "desktop entry names no window class"
   if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
   fi
@@ -123,6 +125,7 @@ run_and_shoot() {
     sleep 0.1
   done
   xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON 2>/dev/null | head -c 100 >"$iconfile"
+  xprop -id "$wid" WM_CLASS >>"$iconfile" 2>/dev/null
   kill "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
   app_pid=
@@ -134,6 +137,8 @@ run_and_shoot "$lonely/glumpo" "$e2e_dir/lonely.png" "$e2e_dir/lonely.icon"
 [ "$(yellow_in_title "$e2e_dir/lonely.png")" -gt 20 ] || fail "lonely copy shows no title"
 [ "$(title_hash "$e2e_dir/installed.png")" != "$(title_hash "$e2e_dir/lonely.png")" ] ||
   fail "installed game shows the classic title: it did not find level1.jpg"
+grep -q 'WM_CLASS(STRING) = "org.glumpo.Glumpo", "org.glumpo.Glumpo"' "$e2e_dir/installed.icon" ||
+  fail "installed game's window class is not the desktop entry's id: $(grep WM_CLASS "$e2e_dir/installed.icon")"
 grep -q '= 32, 32, ' "$e2e_dir/installed.icon" ||
   fail "installed game has no 32 x 32 window icon: $(cat "$e2e_dir/installed.icon")"
 grep -q '= 32, 32, ' "$e2e_dir/lonely.icon" && fail "lonely copy has an icon it cannot have found"

@@ -164,8 +164,13 @@ TEST_F(Backend, WindowIsHiddenUntilShownThenCentredAt527By600) {
   EXPECT_NE(geometry.find("Y=84\n"), std::string::npos) << geometry;
 }
 
-TEST_F(Backend, WindowCarriesCaptionAndIcon) {
+TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
   const std::string name = Capture("xprop -id " + g_windowId + " WM_NAME");
+  // The desktop entry's id, which task bars match the window with.
+  const std::string windowClass = Capture("xprop -id " + g_windowId + " WM_CLASS");
+  EXPECT_NE(windowClass.find("\"org.glumpo.Glumpo\", \"org.glumpo.Glumpo\""), std::string::npos)
+      << windowClass;
+  EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
   EXPECT_NE(name.find(std::string("\"") + kCaption + "\""), std::string::npos) << name;
   if (std::getenv("GLUMPO_CHECK_ICON") == nullptr)
     GTEST_SKIP() << "no icon file given";
@@ -562,14 +567,24 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
     GTEST_SKIP() << "runs only with GLUMPO_CHECK_NO_DISPLAY=1";
   struct Case {
     const char* display;
+    const char* driver;
     const char* cause;
+    const char* notNamed;
   };
-  const Case cases[] = {{nullptr, "DISPLAY is not set"}, {":4999", ":4999"}};
+  const Case cases[] = {{nullptr, nullptr, "DISPLAY is not set", "Wayland"},
+                        {":4999", nullptr, ":4999", "Wayland"},
+                        // Asked for Wayland with an X display about: the error is Wayland's.
+                        {":4999", "wayland", "Wayland", ":4999"}};
   for (const Case& c : cases) {
     if (c.display) {
       setenv("DISPLAY", c.display, 1);
     } else {
       unsetenv("DISPLAY");
+    }
+    if (c.driver) {
+      setenv("SDL_VIDEODRIVER", c.driver, 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
     }
     ::testing::internal::CaptureStderr();
     std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform(kFrameSize);
@@ -577,8 +592,10 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
     EXPECT_FALSE(platform);
     EXPECT_EQ(error.rfind("glumpo: cannot open a window: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    EXPECT_EQ(error.find(c.notNamed), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   }
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(NoDisplay, ADriverChosenOnPurposeIsHonoured) {
