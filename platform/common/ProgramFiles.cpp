@@ -63,6 +63,16 @@ std::filesystem::path ExecutableFolder() {
   return error ? std::filesystem::path() : program.parent_path();
 }
 
+std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableFolder) {
+  std::error_code error;
+  const std::filesystem::path installed =
+      executableFolder.parent_path() / "share" / "games" / "glumpo";
+  if (executableFolder.filename() == "games" &&
+      std::filesystem::is_directory(installed, error))
+    return installed;
+  return executableFolder;
+}
+
 std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file,
                                                          std::size_t maxBytes) {
   const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));

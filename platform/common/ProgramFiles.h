@@ -24,6 +24,11 @@ std::string FileAddress(const std::filesystem::path& path);
 // The folder that holds the running executable; empty when the system cannot tell.
 std::filesystem::path ExecutableFolder();
 
+// Where the program's files lie for an executable in `executableFolder`: installed, the
+// executable sits in <prefix>/games and its files in <prefix>/share/games/glumpo, found that way
+// in any prefix; in the build folder they lie beside it.
+std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableFolder);
+
 // The whole file when it is a regular file of 1 to maxBytes bytes. Never blocks on a FIFO or a
 // device put in a file's place, and never reads more than maxBytes + 1 bytes.
 std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file,

@@ -33,16 +33,17 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-// The folder of the executable, asked of SDL where the system cannot tell.
+// The folder of the program's files, from the executable's (asked of SDL where the system
+// cannot tell).
 std::filesystem::path OwnFolder() {
   std::filesystem::path folder = common::ExecutableFolder();
   if (folder.empty()) {
     if (char* base = SDL_GetBasePath()) {
-      folder = base;
+      folder = std::filesystem::path(base).parent_path();  // SDL ends it with a slash
       SDL_free(base);
     }
   }
-  return folder;
+  return common::ProgramDataFolder(folder);
 }
 
 class SdlPlatform final : public platform::Platform {

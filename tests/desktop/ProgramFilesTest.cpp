@@ -80,4 +80,18 @@ TEST_F(Lookup, ASettledFolderIsListedOnceWhileItStaysAsItWas) {
   EXPECT_EQ(Found(files, "level2.jpg"), "Level2.JPG");
 }
 
+TEST_F(Lookup, InstalledFilesAreFoundFromTheExecutableInAnyPrefix) {
+  using glumpo::common::ProgramDataFolder;
+  const fs::path prefix = root_ / "any prefix";
+  fs::create_directories(prefix / "games");
+  // Not installed (no share/games/glumpo): beside the executable, as in the build folder.
+  EXPECT_EQ(ProgramDataFolder(prefix / "games"), prefix / "games");
+  fs::create_directories(prefix / "share" / "games" / "glumpo");
+  EXPECT_EQ(ProgramDataFolder(prefix / "games"), prefix / "share" / "games" / "glumpo");
+  // Only an executable in games/ looks there.
+  fs::create_directories(prefix / "bin");
+  EXPECT_EQ(ProgramDataFolder(prefix / "bin"), prefix / "bin");
+  EXPECT_EQ(ProgramDataFolder(Folder()), Folder());
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The installed tree: `cmake --install` into a scratch prefix holds the program with its artwork,
-# the link in bin/, the desktop entry, icons, metadata and man page, each well formed; with
-# "run", the installed game is started through its link in a private Xvfb and must show the
-# enhanced title and its icon, which it only can when it finds its files.
+# The installed tree: `cmake --install` into a scratch prefix holds the program in games/, its
+# artwork, icon and help page in share/games/glumpo/, the desktop entry, icons, metadata, man page
+# and changelog, each well formed; with "run", the installed game is started in a private Xvfb
+# and must show the enhanced title and its icon, which it only can when it finds its files.
 # Usage: install.sh <build folder> [run]
 set -u
 build=$1
@@ -27,16 +27,16 @@ fi
 rm -f "$prefix.log"
 
 if [ "$mode" = tree ]; then
-  [ -L "$prefix/bin/glumpo" ] || fail "bin/glumpo is not a link"
-  [ "$(readlink "$prefix/bin/glumpo")" = ../lib/glumpo/glumpo ] ||
-    fail "bin/glumpo points at $(readlink "$prefix/bin/glumpo")"
-  [ -x "$prefix/bin/glumpo" ] || fail "bin/glumpo does not reach an executable"
-  for f in glumpo glumpopics.jpg level1.jpg level2.jpg level3.jpg level4.jpg level5.jpg \
+  [ -x "$prefix/games/glumpo" ] && [ -f "$prefix/games/glumpo" ] || fail "games/glumpo is no executable"
+  [ "$(ls "$prefix/games")" = glumpo ] || fail "games/ holds more than the program: $(ls "$prefix/games")"
+  for f in glumpopics.jpg level1.jpg level2.jpg level3.jpg level4.jpg level5.jpg \
     level6.jpg level7.jpg level8.jpg levelold.gif glumpo-32.png how-to-play.html; do
-    [ -s "$prefix/lib/glumpo/$f" ] || fail "lib/glumpo/$f is missing"
+    [ -s "$prefix/share/games/glumpo/$f" ] || fail "share/games/glumpo/$f is missing"
   done
-  cmp -s "$build/glumpopics.jpg" "$prefix/lib/glumpo/glumpopics.jpg" ||
+  cmp -s "$build/glumpopics.jpg" "$prefix/share/games/glumpo/glumpopics.jpg" ||
     fail "installed sprite sheet differs from the built one"
+  gzip -dc "$prefix/share/doc/glumpo/changelog.gz" 2>/dev/null | head -n 1 | grep -q '^glumpo (' ||
+    fail "no changelog in share/doc/glumpo"
 
   desktop=$prefix/share/applications/org.glumpo.Glumpo.desktop
   [ -s "$desktop" ] || fail "no desktop entry"
@@ -65,6 +65,8 @@ if [ "$mode" = tree ]; then
   grep -q '@' "$metainfo" && fail "metainfo has an unreplaced @VARIABLE@"
   grep -q '<launchable type="desktop-id">org.glumpo.Glumpo.desktop</launchable>' "$metainfo" ||
     fail "metainfo does not name the desktop entry"
+  grep -q '<url type="homepage">' "$metainfo" || fail "metainfo names no homepage"
+  grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo carries no screenshot"
   if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate --no-net "$metainfo" >"$prefix/validate.log" 2>&1 ||
       { cat "$prefix/validate.log"; fail "appstreamcli validate"; }
@@ -95,7 +97,7 @@ trap 'stop_xvfb; cleanup_prefix' EXIT
 
 lonely=$e2e_dir/lonely
 mkdir -p "$lonely"
-cp "$prefix/lib/glumpo/glumpo" "$lonely/glumpo"
+cp "$prefix/games/glumpo" "$lonely/glumpo"
 
 title_hash() {  # screenshot file -> hash of the title rows
   convert "$1" -crop 442x30+38+256 +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
@@ -131,7 +133,7 @@ run_and_shoot() {
   app_pid=
 }
 
-run_and_shoot "$prefix/bin/glumpo" "$e2e_dir/installed.png" "$e2e_dir/installed.icon"
+run_and_shoot "$prefix/games/glumpo" "$e2e_dir/installed.png" "$e2e_dir/installed.icon"
 run_and_shoot "$lonely/glumpo" "$e2e_dir/lonely.png" "$e2e_dir/lonely.icon"
 [ "$(yellow_in_title "$e2e_dir/installed.png")" -gt 20 ] || fail "installed game shows no title"
 [ "$(yellow_in_title "$e2e_dir/lonely.png")" -gt 20 ] || fail "lonely copy shows no title"
@@ -143,5 +145,5 @@ grep -q '= 32, 32, ' "$e2e_dir/installed.icon" ||
   fail "installed game has no 32 x 32 window icon: $(cat "$e2e_dir/installed.icon")"
 grep -q '= 32, 32, ' "$e2e_dir/lonely.icon" && fail "lonely copy has an icon it cannot have found"
 
-[ "$failures" -eq 0 ] && echo "installed game: finds its artwork through bin/glumpo"
+[ "$failures" -eq 0 ] && echo "installed game: finds its artwork in share/games/glumpo"
 [ "$failures" -eq 0 ]
