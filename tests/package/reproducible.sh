@@ -7,14 +7,16 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 commit=$(git -C "$repo" rev-parse "${1:-HEAD}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/glumpo-repro.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-for where in first/glumpo "second place/src"; do
+# dpkg-buildflags maps the build folder out of the debug information only when its path has no
+# blank, as Debian's own build folders have none.
+for where in first/glumpo second/elsewhere/src; do
   git clone -q --no-checkout "$repo" "$work/$where"
   git -C "$work/$where" checkout -q "$commit"
-  make -C "$work/$where" package JOBS="${JOBS:-$(nproc)}" >"$work/$(dirname "$where" | tr ' ' _).log" 2>&1 ||
-    { cat "$work/$(dirname "$where" | tr ' ' _).log"; exit 1; }
+  make -C "$work/$where" package JOBS="${JOBS:-$(nproc)}" >"$work/$(dirname "$where" | tr / _).log" 2>&1 ||
+    { cat "$work/$(dirname "$where" | tr / _).log"; exit 1; }
 done
 a=$(ls "$work"/first/glumpo/build-package/glumpo_*.deb)
-b=$(ls "$work/second place/src"/build-package/glumpo_*.deb)
+b=$(ls "$work"/second/elsewhere/src/build-package/glumpo_*.deb)
 sha256sum "$a" "$b"
 if cmp -s "$a" "$b"; then
   echo "reproducible: the two packages of $commit are the same, byte for byte"
