@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The help page from an awkward folder: the game and its page in a folder named
 # "sp ace ü #1%41?x", the credits line clicked; the opener gets a percent-encoded address that
-# names exactly that page. A double click opens it once, and so do 200 clicks in a second.
+# names exactly that page. A double click opens it once, and so do 200 clicks in a second. A
+# press on the line that moves the pointer drags the window, without a window manager, and
+# opens nothing.
 # Usage: help-page.sh <path of glumpo> <path of how-to-play.html>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,6 +51,24 @@ wait_opened 2
 sleep 1.2
 [ "$(opened)" = 2 ] || fail "200 clicks in a second opened $(($(opened) - 1)) pages"
 
+# A drag that starts on the line: the window follows the pointer, no page opens.
+sleep 1.2
+position() { xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y)=' | tr '\n' ' '; }
+before=$(position)
+xdotool mousemove --window "$wid" 260 303 mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove_relative -- 8 -5
+  sleep 0.02
+done
+xdotool mouseup 1
+sleep 0.5
+after=$(position)
+bx=$(echo "$before" | sed 's/.*X=\([0-9-]*\).*/\1/'); by=$(echo "$before" | sed 's/.*Y=\([0-9-]*\).*/\1/')
+ax=$(echo "$after" | sed 's/.*X=\([0-9-]*\).*/\1/'); ay=$(echo "$after" | sed 's/.*Y=\([0-9-]*\).*/\1/')
+[ "$((ax - bx))" = 80 ] && [ "$((ay - by))" = -50 ] ||
+  fail "dragged by (80, -50), the window moved from $before to $after"
+[ "$(opened)" = 2 ] || fail "a drag opened the page"
+
 expect_clean_exit_after_esc
-[ "$failures" -eq 0 ] && echo "help page: one encoded address per burst of clicks"
+[ "$failures" -eq 0 ] && echo "help page: one encoded address per burst of clicks; a drag moves the window"
 [ "$failures" -eq 0 ]
