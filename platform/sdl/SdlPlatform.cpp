@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TerminationSignals.h"
 
 namespace glumpo::sdl {
 namespace {
@@ -50,6 +51,12 @@ class SdlPlatform final : public platform::Platform {
  public:
   SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
       : library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
+  ~SdlPlatform() override {
+    if (input_.EndingForSignal())
+      TerminationSignals::GraceForTeardown();
+  }
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   std::int32_t NowMs() override { return input_.NowMs(); }
   void SleepMs(int ms) override { input_.SleepMs(ms); }
@@ -106,6 +113,7 @@ class SdlPlatform final : public platform::Platform {
 
  private:
   // Declared in the order of start-up; destroyed the other way round.
+  TerminationSignals signals_;
   std::unique_ptr<SdlLibrary> library_;
   std::unique_ptr<SdlWindow> window_;
   SdlInput input_;

@@ -14,14 +14,18 @@ std::atomic<bool> g_timerReady{false};
 timer_t g_timer{};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void OnTerminationSignal(int) {
-  g_arrived.store(true);
+void StartGrace() {
   if (g_timerReady.load()) {
     itimerspec once{};
     once.it_value.tv_nsec = TerminationSignals::kGraceMs * 1000000;
     // timer_settime is async-signal-safe.
     timer_settime(g_timer, 0, &once, nullptr);
   }
+}
+
+extern "C" void OnTerminationSignal(int) {
+  g_arrived.store(true);
+  StartGrace();
 }
 
 // Runs on a thread of the timer's own when the grace is over.
@@ -67,6 +71,8 @@ TerminationSignals::~TerminationSignals() {
 bool TerminationSignals::Take() { return g_arrived.exchange(false); }
 
 bool TerminationSignals::Arrived() { return g_arrived.load(); }
+
+void TerminationSignals::GraceForTeardown() { StartGrace(); }
 
 void TerminationSignals::Honoured() {
   if (g_timerReady.load()) {
