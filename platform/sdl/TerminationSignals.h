@@ -30,7 +30,7 @@ class TerminationSignals {
   static void GraceForTeardown();
 
   // How long the game has to end by itself after a signal.
-  static constexpr long kGraceMs = 50;
+  static constexpr long kGraceMs = 30;
 
  private:
   static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
