@@ -1,6 +1,8 @@
 // The window: creation, presenting dirty rectangles through the window surface, repaint, icon.
 #include "platform/sdl/SdlWindow.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 
 #include "platform/codecs/PictureDecoder.h"
@@ -10,6 +12,21 @@ namespace {
 
 // Icons larger than this are not icons; refusing them keeps a broken file from costing memory.
 constexpr int kMaxIconSide = 512;
+
+// Whether the window really covers the screen `bounds` on an X server. Without a window manager
+// nobody honours SDL's request for full screen, though SDL then acts as if somebody had: the
+// window keeps its size while SDL draws for the screen's.
+bool CoversOnX11(SDL_Window* window, const SDL_Rect& bounds) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return true;
+  XSync(info.info.x11.display, False);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0)
+    return true;
+  return attributes.width >= bounds.w && attributes.height >= bounds.h;
+}
 
 }  // namespace
 
@@ -192,10 +209,14 @@ void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
     }
   }
   if (fullscreen != fullscreen_) {
-    if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
-        0)
+    if (fullscreen) {
+      EnterFullscreen();
+    } else if (!coveringScreen_ && SDL_SetWindowFullscreen(window_.get(), 0) != 0) {
       return;
-    fullscreen_ = fullscreen;
+    } else {
+      fullscreen_ = false;
+      coveringScreen_ = false;
+    }
     windowSize_ = size;
     if (!fullscreen_)
       PlaceWindow();
@@ -206,6 +227,23 @@ void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
     return;
   }
   RepaintAll();
+}
+
+void SdlWindow::EnterFullscreen() {
+  if (SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    return;
+  fullscreen_ = true;
+  SDL_Rect bounds{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 ||
+      CoversOnX11(window_.get(), bounds))
+    return;
+  // Nobody made it full screen: the borderless window itself covers the screen instead.
+  SDL_SetWindowFullscreen(window_.get(), 0);
+  SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
+  SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
+  SDL_RaiseWindow(window_.get());
+  coveringScreen_ = true;
 }
 
 void SdlWindow::SetDimmed(bool dimmed) {

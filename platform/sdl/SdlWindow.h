@@ -53,6 +53,9 @@ class SdlWindow {
   SDL_Rect PaintScaled(SDL_Surface* surface, const platform::Rect& area, bool& ok);
   // Gives the window its size and centres it on the usable area of its display.
   void PlaceWindow();
+  // Full screen on the desktop's resolution, by SDL, or by covering the screen with the window
+  // where no window manager does it.
+  void EnterFullscreen();
   // The usable area of the window's display; nothing when SDL cannot tell.
   std::optional<Size> Usable() const;
 
@@ -61,6 +64,8 @@ class SdlWindow {
   // The frame as last presented, so the backend can repaint an exposed window by itself.
   std::vector<std::uint32_t> shown_;
   bool fullscreen_ = false;
+  // Full screen made by covering the screen with the window (no window manager).
+  bool coveringScreen_ = false;
   bool dimmed_ = false;
   // The frame's size in the window (F10 changes it), which also is the window's size.
   Size windowSize_;
