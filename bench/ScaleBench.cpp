@@ -57,8 +57,8 @@ void Scale(benchmark::State& state, Size screen, bool whole) {
     }
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["window_px"] = benchmark::Counter(static_cast<double>(pixels) /
-                                                   static_cast<double>(state.iterations()));
+  state.counters["window_px"] =
+      benchmark::Counter(static_cast<double>(pixels) / static_cast<double>(state.iterations()));
   state.SetLabel(std::to_string(p.shown.w) + "x" + std::to_string(p.shown.h) +
                  (p.filter == glumpo::common::Filter::kNearest ? " nearest" : " sharp bilinear"));
 }

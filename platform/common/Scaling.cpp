@@ -23,8 +23,8 @@ bool Empty(Size s) {
 
 // The largest size of the frame's proportions inside `area`.
 Size Filling(Size frame, Size area) {
-  const bool widthDecides = static_cast<std::int64_t>(area.w) * frame.h <=
-                            static_cast<std::int64_t>(area.h) * frame.w;
+  const bool widthDecides =
+      static_cast<std::int64_t>(area.w) * frame.h <= static_cast<std::int64_t>(area.h) * frame.w;
   return widthDecides ? Size{area.w, FloorScale(area.w, frame.h, frame.w)}
                       : Size{FloorScale(area.h, frame.w, frame.h), area.h};
 }

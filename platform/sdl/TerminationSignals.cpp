@@ -29,7 +29,9 @@ extern "C" void OnTerminationSignal(int) {
 }
 
 // Runs on a thread of the timer's own when the grace is over.
-extern "C" void EndNow(sigval) { _exit(0); }
+extern "C" void EndNow(sigval) {
+  _exit(0);
+}
 
 }  // namespace
 
@@ -68,11 +70,17 @@ TerminationSignals::~TerminationSignals() {
   }
 }
 
-bool TerminationSignals::Take() { return g_arrived.exchange(false); }
+bool TerminationSignals::Take() {
+  return g_arrived.exchange(false);
+}
 
-bool TerminationSignals::Arrived() { return g_arrived.load(); }
+bool TerminationSignals::Arrived() {
+  return g_arrived.load();
+}
 
-void TerminationSignals::GraceForTeardown() { StartGrace(); }
+void TerminationSignals::GraceForTeardown() {
+  StartGrace();
+}
 
 void TerminationSignals::Honoured() {
   if (g_timerReady.load()) {

@@ -30,12 +30,12 @@ TEST_P(Addresses, EncodedForTheOpenerAndReadBackAsThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, Addresses,
-    ::testing::Values(
-        AddressCase{"/usr/share/games/glumpo/how-to-play.html",
-                    "file:///usr/share/games/glumpo/how-to-play.html"},
-        AddressCase{"/tmp/sp ace \xC3\xBC #1%41?x/how-to-play.html",
-                    "file:///tmp/sp%20ace%20%C3%BC%20%231%2541%3Fx/how-to-play.html"},
-        AddressCase{"/a+b;c=d&e'f\"g(h)/~x_y.z-", "file:///a%2Bb%3Bc%3Dd%26e%27f%22g%28h%29/~x_y.z-"}));
+    ::testing::Values(AddressCase{"/usr/share/games/glumpo/how-to-play.html",
+                                  "file:///usr/share/games/glumpo/how-to-play.html"},
+                      AddressCase{"/tmp/sp ace \xC3\xBC #1%41?x/how-to-play.html",
+                                  "file:///tmp/sp%20ace%20%C3%BC%20%231%2541%3Fx/how-to-play.html"},
+                      AddressCase{"/a+b;c=d&e'f\"g(h)/~x_y.z-",
+                                  "file:///a%2Bb%3Bc%3Dd%26e%27f%22g%28h%29/~x_y.z-"}));
 
 TEST(Addresses, OtherAddressesAndBrokenEscapesStayAsTheyAre) {
   EXPECT_EQ(glumpo::frontend::ReadableAddress("https://example.org/a%20b"),
@@ -45,9 +45,9 @@ TEST(Addresses, OtherAddressesAndBrokenEscapesStayAsTheyAre) {
 }
 
 TEST(Addresses, AProgramFileInAnAwkwardFolderIsFoundAndAddressed) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("glumpo-address-" + std::to_string(::getpid())) /
-      "sp ace \xC3\xBC #1%41?x";
+  const fs::path folder = fs::temp_directory_path() /
+                          ("glumpo-address-" + std::to_string(::getpid())) /
+                          "sp ace \xC3\xBC #1%41?x";
   fs::create_directories(folder);
   std::ofstream(folder / "How-To-Play.html") << "<html></html>";
   glumpo::common::FolderFiles files(folder);
@@ -75,10 +75,12 @@ TEST(OpenerBursts, OneOpenPerBurstOfClicks) {
   };
   for (Case c : cases) {
     if (c.clicks.empty())
-      for (int i = 0; i < 200; ++i) c.clicks.push_back(5000 + 5 * i);
+      for (int i = 0; i < 200; ++i)
+        c.clicks.push_back(5000 + 5 * i);
     glumpo::sdl::OpenerBursts bursts;
     int opened = 0;
-    for (const std::uint64_t ms : c.clicks) opened += bursts.Opens(ms);
+    for (const std::uint64_t ms : c.clicks)
+      opened += bursts.Opens(ms);
     EXPECT_EQ(opened, c.opened) << c.what;
   }
 }

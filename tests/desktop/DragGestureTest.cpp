@@ -15,9 +15,9 @@ using glumpo::sdl::Point;
 struct GestureCase {
   const char* what;
   bool movable;
-  std::vector<Point> moves;                // pointer positions on the screen after the press
-  std::optional<Point> lastCorner;         // where the last move put the window
-  std::optional<Point> click;              // what the release delivers
+  std::vector<Point> moves;         // pointer positions on the screen after the press
+  std::optional<Point> lastCorner;  // where the last move put the window
+  std::optional<Point> click;       // what the release delivers
 };
 
 class Gesture : public ::testing::TestWithParam<GestureCase> {};
@@ -48,16 +48,25 @@ TEST_P(Gesture, PressMovesAndRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Gesture,
-    ::testing::Values(
-        GestureCase{"still", true, {}, std::nullopt, Point{12, 34}},
-        GestureCase{"a jitter within the slop", true, {{503, 396}, {496, 404}}, std::nullopt,
-                    Point{12, 34}},
-        GestureCase{"a drag", true, {{510, 400}, {700, 250}}, Point{300, -100}, std::nullopt},
-        // Once dragging, coming back near the start is still the drag.
-        GestureCase{"a drag back to the start", true, {{520, 420}, {501, 401}}, Point{101, 51},
-                    std::nullopt},
-        GestureCase{"full screen: moved, but no window moves", false, {{600, 400}}, std::nullopt,
-                    std::nullopt}),
+    ::testing::Values(GestureCase{"still", true, {}, std::nullopt, Point{12, 34}},
+                      GestureCase{"a jitter within the slop",
+                                  true,
+                                  {{503, 396}, {496, 404}},
+                                  std::nullopt,
+                                  Point{12, 34}},
+                      GestureCase{
+                          "a drag", true, {{510, 400}, {700, 250}}, Point{300, -100}, std::nullopt},
+                      // Once dragging, coming back near the start is still the drag.
+                      GestureCase{"a drag back to the start",
+                                  true,
+                                  {{520, 420}, {501, 401}},
+                                  Point{101, 51},
+                                  std::nullopt},
+                      GestureCase{"full screen: moved, but no window moves",
+                                  false,
+                                  {{600, 400}},
+                                  std::nullopt,
+                                  std::nullopt}),
     [](const ::testing::TestParamInfo<GestureCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p != '\0'; ++p)

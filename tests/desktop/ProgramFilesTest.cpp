@@ -1,8 +1,8 @@
 // The case-blind lookup of program files: right after every kind of change to the folder, and
 // listed once while the folder stays as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,24 +40,29 @@ TEST_F(Lookup, FollowsEveryChangeOfTheFolderFreshOrSettled) {
     fs::remove_all(Folder());
     fs::create_directories(Folder());
     Make("Level1.JPG");
-    if (settled) Settle(5);
+    if (settled)
+      Settle(5);
     FolderFiles files(Folder());
     EXPECT_EQ(Found(files, "level1.jpg"), "Level1.JPG") << settled;
     fs::rename(Folder() / "Level1.JPG", Folder() / "LEVEL1.jpg");
-    if (settled) Settle(4);
+    if (settled)
+      Settle(4);
     EXPECT_EQ(Found(files, "level1.jpg"), "LEVEL1.jpg") << settled;
     EXPECT_TRUE(files.ProgramFileExists("Level1.jpg")) << settled;
     fs::remove(Folder() / "LEVEL1.jpg");
-    if (settled) Settle(3);
+    if (settled)
+      Settle(3);
     EXPECT_FALSE(files.ProgramFileExists("Level1.jpg")) << settled;
     Make("level1.Jpg");
-    if (settled) Settle(2);
+    if (settled)
+      Settle(2);
     EXPECT_EQ(Found(files, "LEVEL1.JPG"), "level1.Jpg") << settled;
     // Another folder put in its place.
     fs::rename(Folder(), root_ / "old");
     fs::create_directories(Folder());
     Make("LeVeL1.jpg");
-    if (settled) Settle(2);
+    if (settled)
+      Settle(2);
     EXPECT_EQ(Found(files, "level1.jpg"), "LeVeL1.jpg") << settled;
     fs::remove_all(root_ / "old");
   }
