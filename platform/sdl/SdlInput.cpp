@@ -315,13 +315,11 @@ void SdlInput::Drain() {
 }
 
 bool SdlInput::EventPending() {
-  endingForSignal_ = false;
   Drain();
   return !pending_.empty();
 }
 
 std::optional<InputEvent> SdlInput::NextEvent() {
-  endingForSignal_ = false;
   // Whatever waits, a close goes first; the rest of SDL's queue waits for the next drain.
   LookForClose();
   if (pending_.empty())
@@ -332,7 +330,6 @@ std::optional<InputEvent> SdlInput::NextEvent() {
   pending_.pop_front();
   if (event.kind == InputEvent::Kind::kClose && signalled_) {
     signalled_ = false;
-    endingForSignal_ = true;
     TerminationSignals::Honoured();
   }
   return event;
@@ -359,7 +356,6 @@ void SdlInput::HoldWhileAway() {
 }
 
 void SdlInput::SleepMs(int ms) {
-  endingForSignal_ = false;
   HoldWhileAway();
   const std::int32_t deadline = NowMs() + std::max(ms, 0);
   for (;;) {
@@ -375,7 +371,6 @@ void SdlInput::SleepMs(int ms) {
 }
 
 void SdlInput::WaitForEvent(std::int32_t deadlineMs) {
-  endingForSignal_ = false;
   for (;;) {
     if (EventPending())
       return;

@@ -47,9 +47,6 @@ class SdlInput {
   // 32 bits the game reads.
   std::int32_t NowMs() const;
   void SleepMs(int ms);
-  // Whether the last thing the game did with the backend was to take the close a signal made,
-  // so the program is on its way out.
-  bool EndingForSignal() const { return endingForSignal_; }
 
  private:
   // While the window is away (it lost the keyboard focus after it had it), neither sleeps nor
@@ -92,8 +89,7 @@ class SdlInput {
 
   // A close that came from a signal is queued and not yet taken: sleeps and waits do not wait.
   bool signalled_ = false;
-  // That close was the last thing taken: the program is ending.
-  bool endingForSignal_ = false;
+
   bool focused_ = false;
   bool away_ = false;
   std::uint64_t heldMs_ = 0;

@@ -51,10 +51,6 @@ class SdlPlatform final : public platform::Platform {
  public:
   SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
       : library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
-  ~SdlPlatform() override {
-    if (input_.EndingForSignal())
-      TerminationSignals::GraceForTeardown();
-  }
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 

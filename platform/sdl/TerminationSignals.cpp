@@ -78,10 +78,6 @@ bool TerminationSignals::Arrived() {
   return g_arrived.load();
 }
 
-void TerminationSignals::GraceForTeardown() {
-  StartGrace();
-}
-
 void TerminationSignals::Honoured() {
   if (g_timerReady.load()) {
     const itimerspec off{};

@@ -2,7 +2,8 @@
 // close request, and that cuts its sleeps and waits short. The program keeps nothing to save, so
 // when the game has not ended by itself soon after a signal (SDL can spend 110 ms in one change
 // of the window mode without a window manager), the program ends there and then, with status 0.
-// Owned by the platform and destroyed last, after SDL itself.
+// Owned by the platform and destroyed last, after SDL itself. Once the game has taken the close,
+// it ends in its own order: a grace then would cut short whatever its caller still prints.
 #pragma once
 
 #include <csignal>
@@ -25,9 +26,6 @@ class TerminationSignals {
   static bool Arrived();
   // The game has taken the close a signal made and ends in its own order: no grace timer.
   static void Honoured();
-  // The backend is being taken down after a signal: a new grace, for the teardown (leaving full
-  // screen without a window manager costs SDL 110 ms). The timer goes when this object does.
-  static void GraceForTeardown();
 
   // How long the game has to end by itself after a signal.
   static constexpr long kGraceMs = 30;
