@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game under a window manager (openbox): a press that moves drags the borderless
-# window; another window taking the focus holds the game, dimmed and still, until the focus
-# returns; SIGTERM ends a held game at once.
+# window; another window taking the focus holds the game, dimmed and still (and repainted so when
+# uncovered), until the focus returns; SIGTERM ends a held game at once.
 # Usage: window-manager.sh <path of glumpo> [folder for the screenshots]
 set -u
 glumpo=$1
@@ -56,6 +56,16 @@ shot "$e2e_dir/held2.png"
 # The maker's label changes its colour every 100 ms while the game runs; held, it stands still.
 [ "$(maker_hash "$e2e_dir/held1.png")" = "$(maker_hash "$e2e_dir/held2.png")" ] ||
   fail "away from the focus, the maker's label still cycles"
+
+# Covered and uncovered while held, the window is repainted from its last frame, still dimmed.
+read -r gx gy <<<"$(position)"
+xdotool windowmove --sync "$other" $((gx + 150)) $((gy + 250)) 2>/dev/null
+sleep 0.3
+xdotool windowmove --sync "$other" 0 0 2>/dev/null
+sleep 0.5
+shot "$e2e_dir/held3.png"
+[ "$(pixels "$e2e_dir/held3.png" 0 0 526 599 | md5sum)" = "$(pixels "$e2e_dir/held1.png" 0 0 526 599 | md5sum)" ] ||
+  { fail "held and exposed, the window does not show its dimmed last frame"; keep_for_inspection "$e2e_dir/held3.png"; }
 
 # The focus comes back: lit again, and running.
 xdotool windowactivate --sync "$wid" 2>/dev/null
