@@ -296,7 +296,9 @@ TEST_P(Smoothing, PixelsStaySharpWithOneSoftSeamAtMostBetweenNeighbours) {
       ASSERT_TRUE(taps[i].b == taps[i].a || taps[i].b == taps[i].a + 1) << i;
       ASSERT_GE(taps[i].weight, 0);
       ASSERT_LT(taps[i].weight, 256);
-      if (i > 0) ASSERT_GE(taps[i].a, taps[i - 1].a) << i;
+      if (i > 0) {
+        ASSERT_GE(taps[i].a, taps[i - 1].a) << i;
+      }
       mixed += taps[i].weight != 0;
     }
     EXPECT_EQ(taps.front().a, 0);
