@@ -1,25 +1,37 @@
-# Thin wrapper over CMake: `make run` builds and starts the game, `make test` builds and tests,
-# `make web` builds the browser build and serves it on http://127.0.0.1:8080/.
+# Thin wrapper over CMake. Each command installs and builds only what its own job needs:
+#   make run       the game, its artwork and help page (the `game` group of packages), then starts it
+#   make test      everything, tests, benchmarks and fuzzers included, then runs CTest
+#   make package   the Debian package, with Debian's hardening flags, in build-package/
+#   make web       the browser build in build-web/, then serves it on http://127.0.0.1:8080/
 BUILD ?= build
+PACKAGE_BUILD ?= build-package
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 # CI builds with warnings as errors.
 WERROR ?= $(if $(CI),ON,OFF)
+# The package's file times: the same commit gives the same package, byte for byte.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+export SOURCE_DATE_EPOCH
 
 .PHONY: all deps configure build run test package clean web web-deps web-build web-test web-bench
 
 all: build
 
 deps:
-	@scripts/install-deps game test package
+	@scripts/install-deps game test package web
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLUMPO_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGLUMPO_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run:
+	@scripts/install-deps game
+	@# A folder configured before (by make test, say) is used as it is.
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target glumpo
 	@$(BUILD)/glumpo
 
 test: build web-build
@@ -48,8 +60,14 @@ web-bench: web-build
 	@npm ci --no-audit --no-fund --silent
 	@node bench/web-figures.mjs $(WEB_BUILD)/site --replays $(BUILD)/glumpo-replay $(WEB_BUILD)/glumpo-replay.js
 
-package: build
-	@cmake --build $(BUILD) --target package
+package:
+	@scripts/install-deps game package
+	@eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+	    -DCMAKE_C_FLAGS="$$CPPFLAGS $$CFLAGS" -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target glumpo glumpo_manpage glumpo_changelog
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/glumpo_*.deb
 
 clean:
-	@rm -rf $(BUILD) $(WEB_BUILD)
+	@rm -rf $(BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)

@@ -19,6 +19,10 @@ else
   echo "glumpo_bench_frame was not built (Google Benchmark missing?)"
 fi
 
+echo
+echo "== the case-blind file lookup in a folder of 200 000 files"
+"$build/glumpo-lookup" || echo "glumpo-lookup failed"
+
 missing=
 for tool in Xvfb xdotool import convert od; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"

@@ -65,8 +65,12 @@ void Form_KeyDown(Game& g, int keyCode);
 void UpdateCreditLabels(Game& g);
 void tmrWibbet_Timer(Game& g);
 void lblCredits_Click(Game& g);
-// The address the credits line opens, which its tool tip shows.
+// The address the credits line opens.
 std::string CreditsAddress(const Game& g);
+// What the credits line's tool tip shows: the address as a reader writes it, a file's path
+// without its percent-encoding.
+std::string CreditsTip(const Game& g);
+std::string ReadableAddress(std::string_view address);
 
 // Game flow.
 void StartGame(Game& g);

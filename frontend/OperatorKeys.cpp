@@ -1,4 +1,4 @@
-// The cabinet's front panel: coins, the start keys, speed, look and Esc.
+// The cabinet's front panel: coins, the start keys, speed, look and Esc; and the sound's M key.
 #include <string>
 
 #include "frontend/Game.h"
@@ -63,6 +63,10 @@ void Form_KeyDown(Game& g, int keyCode) {
         StartGame(g);
         s.InGame = model::kTrue;
       }
+      break;
+    case kM:
+      // An addition of ours to the panel: in every phase, touching no record of the game.
+      g.Sound.Muted = !g.Sound.Muted;
       break;
     default:
       break;

@@ -1,5 +1,6 @@
 // Start-up, shut-down, the attract screen's colour cycling, the credits link and the event pump.
 #include <cstdint>
+#include <string_view>
 #include <limits>
 #include <vector>
 
@@ -47,7 +48,7 @@ void PointerMoved(Game& g, int x, int y) {
 void ShowCreditsTip(Game& g) {
   StopTimer(g.tipTimer);
   if (g.Win.LabelAt(g.Win.lblCredits, g.pointerX, g.pointerY)) {
-    g.Win.ShowToolTip(CreditsAddress(g), g.pointerX + 2, g.pointerY + 20);
+    g.Win.ShowToolTip(CreditsTip(g), g.pointerX + 2, g.pointerY + 20);
   }
 }
 
@@ -176,6 +177,31 @@ void tmrWibbet_Timer(Game& g) {
 std::string CreditsAddress(const Game& g) {
   return g.Os.ProgramFileAddress(kHelpPage);
 }
+
+std::string ReadableAddress(std::string_view address) {
+  constexpr std::string_view kFile = "file://";
+  if (address.substr(0, kFile.size()) != kFile)
+    return std::string(address);
+  const auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+  };
+  std::string path;
+  for (std::size_t i = kFile.size(); i < address.size(); ++i) {
+    if (address[i] == '%' && i + 2 < address.size() && hex(address[i + 1]) >= 0 &&
+        hex(address[i + 2]) >= 0) {
+      path += static_cast<char>(hex(address[i + 1]) * 16 + hex(address[i + 2]));
+      i += 2;
+    } else {
+      path += address[i];
+    }
+  }
+  return path;
+}
+
+std::string CreditsTip(const Game& g) { return ReadableAddress(CreditsAddress(g)); }
 
 void lblCredits_Click(Game& g) { g.Os.OpenAddress(CreditsAddress(g)); }
 

@@ -1,21 +1,21 @@
 # Installing the game where a desktop finds it, and the Debian package built from that.
 #
-#   lib/glumpo/          the program with everything it reads from its own folder
-#   bin/glumpo           a link to it
-#   share/applications/  share/metainfo/  share/icons/hicolor/  share/man/man6/
+#   games/glumpo         the program
+#   share/games/glumpo/  everything it reads: artwork, window icon, help page (found from the
+#                        program's own place, so any prefix works)
+#   share/applications/  share/metainfo/  share/icons/hicolor/  share/man/man6/  share/doc/glumpo/
 #
 # `cmake --install build --prefix <folder>` lays the tree out; `make package` builds the .deb.
 
 set(GLUMPO_LICENSE "MIT" CACHE STRING "SPDX identifier of the game's licence, for the metadata")
 set(GLUMPO_RELEASE_DATE "2026-12-24")
 set(GLUMPO_APP_ID org.glumpo.Glumpo)
-set(glumpo_program_dir lib/glumpo)
+set(GLUMPO_HOMEPAGE "https://glumpo.example.org/")
+set(glumpo_data_dir share/games/glumpo)
 set(glumpo_staging ${CMAKE_BINARY_DIR}/packaging)
 
-# The program looks for its artwork beside its real file (through /proc/self/exe), so the program
-# and its files stay together and bin/ gets only a link.
-install(TARGETS glumpo RUNTIME DESTINATION ${glumpo_program_dir})
-install(FILES ${GLUMPO_ASSET_DIR}/how-to-play.html DESTINATION ${glumpo_program_dir})
+install(TARGETS glumpo RUNTIME DESTINATION games)
+install(FILES ${GLUMPO_ASSET_DIR}/how-to-play.html DESTINATION ${glumpo_data_dir})
 set(glumpo_icon_sizes 16 32 48 64 128 256)
 if(TARGET glumpo_artwork)
   set(glumpo_artwork glumpopics.jpg levelold.gif)
@@ -26,17 +26,14 @@ if(TARGET glumpo_artwork)
     list(APPEND glumpo_artwork glumpo-${size}.png)
   endforeach()
   list(TRANSFORM glumpo_artwork PREPEND ${GLUMPO_ASSET_DIR}/)
-  install(FILES ${glumpo_artwork} DESTINATION ${glumpo_program_dir})
+  install(FILES ${glumpo_artwork} DESTINATION ${glumpo_data_dir})
   foreach(size IN LISTS glumpo_icon_sizes)
     install(FILES ${GLUMPO_ASSET_DIR}/glumpo-${size}.png
       DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME glumpo.png)
   endforeach()
 endif()
 
-# A relative link, so the tree works wherever it is unpacked.
 file(MAKE_DIRECTORY ${glumpo_staging})
-file(CREATE_LINK ../${glumpo_program_dir}/glumpo ${glumpo_staging}/glumpo SYMBOLIC)
-install(FILES ${glumpo_staging}/glumpo DESTINATION bin)
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${GLUMPO_APP_ID}.desktop DESTINATION share/applications)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/${GLUMPO_APP_ID}.metainfo.xml.in
@@ -53,6 +50,14 @@ add_custom_command(OUTPUT ${glumpo_staging}/glumpo.6.gz
   VERBATIM)
 add_custom_target(glumpo_manpage ALL DEPENDS ${glumpo_staging}/glumpo.6.gz)
 install(FILES ${glumpo_staging}/glumpo.6.gz DESTINATION share/man/man6)
+
+# The changelog, compressed the same way.
+add_custom_command(OUTPUT ${glumpo_staging}/changelog.gz
+  COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_LIST_DIR}/changelog > ${glumpo_staging}/changelog.gz
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(glumpo_changelog ALL DEPENDS ${glumpo_staging}/changelog.gz)
+install(FILES ${glumpo_staging}/changelog.gz DESTINATION share/doc/glumpo)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/glumpo RENAME copyright)
@@ -75,6 +80,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GLUMPO_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")

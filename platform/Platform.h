@@ -23,6 +23,7 @@ inline constexpr int k1 = 49;
 inline constexpr int k2 = 50;
 inline constexpr int k5 = 53;
 inline constexpr int kE = 69;
+inline constexpr int kM = 77;
 inline constexpr int kP = 80;
 inline constexpr int kS = 83;
 }  // namespace vk

@@ -17,6 +17,8 @@ struct SoundState {
   std::array<std::span<const std::uint8_t>, 7> Sounds{};
   std::int32_t LastSound = 0;
   std::int32_t SoundBusyUntil = 0;
+  // The M key: no clip starts, but the busy rule counts on, so a muted game is the same game.
+  bool Muted = false;
 };
 
 struct GameView : model::GameModel {

@@ -29,7 +29,7 @@ void PlaySound(GameView& v, int index) {
   if (deadline <= std::numeric_limits<std::int32_t>::max()) {
     s.SoundBusyUntil = static_cast<std::int32_t>(deadline);
   }
-  if (!s.Sounds[index].empty()) {
+  if (!s.Muted && !s.Sounds[index].empty()) {
     v.Os.PlayWave(s.Sounds[index]);
   }
 }

@@ -14,6 +14,8 @@
 namespace glumpo::common {
 namespace {
 
+constexpr long kSettledSeconds = 2;
+
 std::string Lower(std::string_view s) {
   std::string lower(s);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -38,10 +40,37 @@ class Descriptor {
 
 }  // namespace
 
+std::string FileAddress(const std::filesystem::path& path) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address = "file://";
+  for (const unsigned char c : path.string()) {
+    if (std::isalnum(c) != 0 && c < 0x80) {
+      address += static_cast<char>(c);
+    } else if (c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      address += static_cast<char>(c);
+    } else {
+      address += '%';
+      address += kHex[c >> 4];
+      address += kHex[c & 15];
+    }
+  }
+  return address;
+}
+
 std::filesystem::path ExecutableFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
   return error ? std::filesystem::path() : program.parent_path();
+}
+
+std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableFolder) {
+  std::error_code error;
+  const std::filesystem::path installed =
+      executableFolder.parent_path() / "share" / "games" / "glumpo";
+  if (executableFolder.filename() == "games" &&
+      std::filesystem::is_directory(installed, error))
+    return installed;
+  return executableFolder;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file,
@@ -73,12 +102,29 @@ std::filesystem::path FolderFiles::Find(std::string_view name) const {
   std::error_code error;
   const std::filesystem::path exact = folder_ / name;
   if (std::filesystem::exists(exact, error)) return exact;
-  const std::string wanted = Lower(name);
-  for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
-       it.increment(error)) {
-    if (Lower(it->path().filename().string()) == wanted) return it->path();
+  struct stat status {};
+  if (::stat(folder_.c_str(), &status) != 0) {
+    listed_.reset();
+    return exact;
   }
-  return exact;
+  const Stamp now{status.st_dev, status.st_ino, status.st_mtim};
+  if (listed_ != now) {
+    byLowerName_.clear();
+    listed_.reset();
+    for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
+         it.increment(error)) {
+      const std::string entry = it->path().filename().string();
+      byLowerName_.emplace(Lower(entry), entry);
+    }
+    // The system's clock for file times moves in steps of milliseconds, so a second change in
+    // the step of the first would leave the time as it was: a folder changed in the last
+    // seconds is listed again at every lookup until it has settled.
+    std::timespec clock {};
+    std::timespec_get(&clock, TIME_UTC);
+    if (!error && clock.tv_sec - status.st_mtim.tv_sec > kSettledSeconds) listed_ = now;
+  }
+  const auto found = byLowerName_.find(Lower(name));
+  return found == byLowerName_.end() ? exact : folder_ / found->second;
 }
 
 bool FolderFiles::ProgramFileExists(std::string_view name) {
@@ -93,7 +139,7 @@ std::optional<std::vector<std::uint8_t>> FolderFiles::ReadProgramFile(std::strin
 }
 
 std::string FolderFiles::ProgramFileAddress(std::string_view name) {
-  return "file://" + Find(name).string();
+  return FileAddress(Find(name));
 }
 
 }  // namespace glumpo::common

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +16,18 @@
 
 namespace glumpo::common {
 
+// A "file://" address of an absolute path, percent-encoded (RFC 3986): every byte but the
+// unreserved characters and the slashes is written %XX, so blanks, "#", "?", "%" and letters
+// beyond ASCII reach the opener as the path they are.
+std::string FileAddress(const std::filesystem::path& path);
+
 // The folder that holds the running executable; empty when the system cannot tell.
 std::filesystem::path ExecutableFolder();
+
+// Where the program's files lie for an executable in `executableFolder`: installed, the
+// executable sits in <prefix>/games and its files in <prefix>/share/games/glumpo, found that way
+// in any prefix; in the build folder they lie beside it.
+std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableFolder);
 
 // The whole file when it is a regular file of 1 to maxBytes bytes. Never blocks on a FIFO or a
 // device put in a file's place, and never reads more than maxBytes + 1 bytes.
@@ -29,7 +41,8 @@ class FolderFiles final : public platform::Files {
 
   const std::filesystem::path& Folder() const { return folder_; }
   // The file of that name: the exact name when it exists, else the first entry whose name
-  // matches without regard to case, else the exact name.
+  // matches without regard to case, else the exact name. The folder is listed once and again
+  // only after it changed, so a folder of many files costs one listing, not one per lookup.
   std::filesystem::path Find(std::string_view name) const;
 
   bool ProgramFileExists(std::string_view name) override;
@@ -38,7 +51,22 @@ class FolderFiles final : public platform::Files {
   std::string ProgramFileAddress(std::string_view name) override;
 
  private:
+  // What identifies one state of the folder's listing: a change of its entries changes its
+  // modification time (to the nanosecond), a folder put in its place its inode.
+  struct Stamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::timespec modified{};
+    bool operator==(const Stamp& o) const {
+      return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+             modified.tv_nsec == o.modified.tv_nsec;
+    }
+  };
+
   std::filesystem::path folder_;
+  // Lower-case name -> the first entry of that name, as of `listed_`.
+  mutable std::unordered_map<std::string, std::string> byLowerName_;
+  mutable std::optional<Stamp> listed_;
 };
 
 }  // namespace glumpo::common

@@ -181,8 +181,10 @@ void HeadlessPlatform::Present(const platform::Image& frame,
 
 void HeadlessPlatform::OpenAddress(std::string_view address) { addresses_.emplace_back(address); }
 
-void HeadlessPlatform::SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t>) {
+void HeadlessPlatform::SetWindowIdentity(std::string_view caption,
+                                         std::span<const std::uint8_t> iconPng) {
   caption_ = caption;
+  icon_.assign(iconPng.begin(), iconPng.end());
 }
 
 }  // namespace glumpo::headless

@@ -62,6 +62,8 @@ class HeadlessPlatform : public platform::Platform {
   // The frame as last presented (the window's own frame, which stays alive with the game).
   const platform::Image* LastFrame() const { return lastFrame_; }
   const std::string& Caption() const { return caption_; }
+  // The icon file's bytes the game gave with its caption.
+  const std::vector<std::uint8_t>& Icon() const { return icon_; }
   bool WindowShown() const { return shown_; }
   std::int32_t Now() const { return now_; }
 
@@ -112,6 +114,7 @@ class HeadlessPlatform : public platform::Platform {
   int presents_ = 0;
   const platform::Image* lastFrame_ = nullptr;
   std::string caption_;
+  std::vector<std::uint8_t> icon_;
   bool shown_ = false;
   platform::Text* text_ = nullptr;
   bool keepScreen_ = false;

@@ -1,6 +1,9 @@
 // Keyboard and controller polling and the event queue: SDL events translated into the few the
-// game counts; the display keys and a window of another size are dealt with here.
+// game counts; the display keys, the drag, the focus and a window of another size are dealt with
+// here, and so are the sleeps and waits.
 #include "platform/sdl/SdlInput.h"
+
+#include <algorithm>
 
 #include "platform/sdl/SdlWindow.h"
 
@@ -31,6 +34,17 @@ static_assert(SDL_CONTROLLER_BUTTON_MAX <= 32, "a pad's buttons must fit one 32-
 
 // Where the pointer is said to be when it is on the border or outside the window.
 constexpr Point kOffFrame{-1, -1};
+
+// The longest the backend sleeps in SDL at a time, so a signal is seen soon whatever SDL waits on.
+constexpr int kSliceMs = 10;
+
+std::uint64_t RawTicks() { return SDL_GetTicks64(); }
+
+Point GlobalPointer() {
+  Point at;
+  SDL_GetGlobalMouseState(&at.x, &at.y);
+  return at;
+}
 
 bool IsDisplayKey(const SDL_KeyboardEvent& key) {
   return DisplayCommandOf(key.keysym.scancode, key.keysym.mod) != DisplayCommand::kNone;
@@ -153,11 +167,13 @@ void SdlInput::Take(const SDL_Event& event) {
       const DisplayCommand command =
           DisplayCommandOf(event.key.keysym.scancode, event.key.keysym.mod);
       if (command != DisplayCommand::kNone) {
-        // A held key switches once, not at every auto-repeat.
+        // A held key switches once, not at every auto-repeat. Only the last state asked for is
+        // applied, after the drain: a burst of presses costs one change, not one each.
         if (event.key.repeat == 0 && command == DisplayCommand::kToggleFullscreen)
-          window_.ToggleFullscreen();
-        else if (event.key.repeat == 0 && command == DisplayCommand::kNextZoom)
-          window_.NextZoom();
+          fullscreenAsked_ = !fullscreenAsked_;
+        else if (event.key.repeat == 0 && command == DisplayCommand::kNextZoom &&
+                 !fullscreenAsked_)
+          ++zoomStepsAsked_;  // the zoom is the window's; full screen has a scale of its own
         break;
       }
       const int vk = VirtualKeyOf(event.key.keysym.scancode, event.key.keysym.sym);
@@ -166,35 +182,44 @@ void SdlInput::Take(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
-      // Clicks reach the game in the frame's own coordinates, whatever the scale; the black
-      // border around a scaled frame is nothing of the game's.
+      if (event.button.button == SDL_BUTTON_LEFT)
+        Press(event.button);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      // A press that stayed put is a click, in the frame's own coordinates whatever the scale;
+      // the black border around a scaled frame is nothing of the game's.
       if (event.button.button == SDL_BUTTON_LEFT) {
-        if (const std::optional<Point> at = window_.ToFrame({event.button.x, event.button.y}))
+        if (const std::optional<Point> at = drag_.Release())
           pending_.push_back({InputEvent::Kind::kClick, 0, at->x, at->y});
       }
       break;
-    case SDL_MOUSEMOTION: {
-      // Off the frame counts as off every label: the border belongs to none.
-      const std::optional<Point> at = window_.ToFrame({event.motion.x, event.motion.y});
-      PushPointer(at.value_or(kOffFrame));
+    case SDL_MOUSEMOTION:
+      Motion(event.motion);
       break;
-    }
     case SDL_QUIT:
-      // The desktop's close arrives as a window close followed by a quit; one is enough.
-      if (pending_.empty() || pending_.back().kind != InputEvent::Kind::kClose)
-        pending_.push_back({InputEvent::Kind::kClose, 0, 0, 0});
+      PushClose();
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        if (pending_.empty() || pending_.back().kind != InputEvent::Kind::kClose)
-          pending_.push_back({InputEvent::Kind::kClose, 0, 0, 0});
+        PushClose();
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         window_.RepaintAll();
-        pending_.push_back({InputEvent::Kind::kExpose, 0, 0, 0});
+        if (pending_.empty() || pending_.back().kind != InputEvent::Kind::kExpose)
+          pending_.push_back({InputEvent::Kind::kExpose, 0, 0, 0});
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         window_.RepaintAll();
       } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-        PushPointer(kOffFrame);
+        if (!drag_.Dragging())
+          PushPointer(kOffFrame);
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        focused_ = true;
+        away_ = false;
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Without a window manager no focus ever comes, so nothing is ever held.
+        away_ = focused_;
+        focused_ = false;
+        // A drag the window manager broke off ends with the focus.
+        drag_.Release();
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -211,11 +236,82 @@ void SdlInput::Take(const SDL_Event& event) {
   }
 }
 
+void SdlInput::Press(const SDL_MouseButtonEvent& button) {
+  if (away_) {
+    // A press on the held window wants the game back, even where no window manager hands the
+    // focus over on a click.
+    away_ = false;
+    SDL_SetWindowInputFocus(window_.Handle());
+  }
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_.Handle(), &x, &y);
+  drag_.Press(GlobalPointer(), {x, y}, window_.ToFrame({button.x, button.y}),
+              !window_.Fullscreen());
+}
+
+void SdlInput::Motion(const SDL_MouseMotionEvent& motion) {
+  if ((motion.state & SDL_BUTTON_LMASK) != 0) {
+    if (const std::optional<Point> corner = drag_.Move(GlobalPointer())) {
+      SDL_SetWindowPosition(window_.Handle(), corner->x, corner->y);
+      return;
+    }
+    if (drag_.Dragging())
+      return;
+  }
+  // Off the frame counts as off every label: the border belongs to none.
+  const std::optional<Point> at = window_.ToFrame({motion.x, motion.y});
+  PushPointer(at.value_or(kOffFrame));
+}
+
+// Takes the desktop's close requests out of SDL's queue, wherever they are in it.
+int SDLCALL TakeCloseRequests(void* found, SDL_Event* event) {
+  if (event->type == SDL_QUIT ||
+      (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)) {
+    *static_cast<bool*>(found) = true;
+    return 0;
+  }
+  return 1;
+}
+
+void SdlInput::LookForClose() {
+  SDL_PumpEvents();
+  bool found = false;
+  SDL_FilterEvents(&TakeCloseRequests, &found);
+  if (TerminationSignals::Take()) {
+    signalled_ = true;
+    found = true;
+  }
+  if (found)
+    PushClose();
+}
+
+void SdlInput::PushClose() {
+  // The desktop's close arrives as a window close followed by a quit; one is enough.
+  if (pending_.empty() || pending_.front().kind != InputEvent::Kind::kClose)
+    pending_.push_front({InputEvent::Kind::kClose, 0, 0, 0});
+}
+
+void SdlInput::ApplyDisplayRequests() {
+  const bool fullscreen = fullscreenAsked_;
+  const int steps = zoomStepsAsked_;
+  zoomStepsAsked_ = 0;
+  // The program is ending: no window change stands in its way.
+  if (!pending_.empty() && pending_.front().kind == InputEvent::Kind::kClose)
+    return;
+  window_.SetMode(fullscreen, steps);
+  fullscreenAsked_ = window_.Fullscreen();
+}
+
 void SdlInput::Drain() {
   PumpAndOpenControllers();
+  fullscreenAsked_ = window_.Fullscreen();
+  zoomStepsAsked_ = 0;
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Take(event);
+  LookForClose();
+  ApplyDisplayRequests();
 }
 
 bool SdlInput::EventPending() {
@@ -224,24 +320,70 @@ bool SdlInput::EventPending() {
 }
 
 std::optional<InputEvent> SdlInput::NextEvent() {
+  // Whatever waits, a close goes first; the rest of SDL's queue waits for the next drain.
+  LookForClose();
   if (pending_.empty())
     Drain();
   if (pending_.empty())
     return std::nullopt;
   const InputEvent event = pending_.front();
   pending_.pop_front();
+  if (event.kind == InputEvent::Kind::kClose && signalled_) {
+    signalled_ = false;
+    TerminationSignals::Honoured();
+  }
   return event;
 }
 
+std::int32_t SdlInput::NowMs() const {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(RawTicks() - heldMs_));
+}
+
+void SdlInput::HoldWhileAway() {
+  if (!away_)
+    return;
+  const std::uint64_t start = RawTicks();
+  window_.SetDimmed(true);
+  // Exposures repaint (dimmed) as they are drained; the focus coming back ends the hold.
+  while (away_ && !signalled_ && !TerminationSignals::Arrived() &&
+         (pending_.empty() || pending_.front().kind != InputEvent::Kind::kClose)) {
+    SDL_WaitEventTimeout(nullptr, kSliceMs);
+    Drain();
+  }
+  away_ = false;
+  window_.SetDimmed(false);
+  heldMs_ += RawTicks() - start;
+}
+
+void SdlInput::SleepMs(int ms) {
+  HoldWhileAway();
+  const std::int32_t deadline = NowMs() + std::max(ms, 0);
+  for (;;) {
+    // Nothing is saved at the end, so a signal need not wait for the sleep to run out.
+    if (signalled_ || TerminationSignals::Arrived())
+      return;
+    const std::int32_t left = static_cast<std::int32_t>(static_cast<std::uint32_t>(deadline) -
+                                                        static_cast<std::uint32_t>(NowMs()));
+    if (left <= 0)
+      return;
+    SDL_Delay(static_cast<Uint32>(std::min(left, kSliceMs)));
+  }
+}
+
 void SdlInput::WaitForEvent(std::int32_t deadlineMs) {
-  while (!EventPending()) {
+  for (;;) {
+    if (EventPending())
+      return;
+    HoldWhileAway();
+    if (EventPending())
+      return;
     // Signed difference, so a deadline just past a wrap of the 32-bit clock still works.
     const std::int32_t left = static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) -
-                                                        static_cast<std::uint32_t>(NowTicks()));
+                                                        static_cast<std::uint32_t>(NowMs()));
     if (left <= 0)
       return;
     // Wakes on any SDL event; Drain then throws away the ones that do not count.
-    SDL_WaitEventTimeout(nullptr, left);
+    SDL_WaitEventTimeout(nullptr, std::min<std::int32_t>(left, kSliceMs));
   }
 }
 

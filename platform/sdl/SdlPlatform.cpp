@@ -10,10 +10,12 @@
 
 #include "platform/codecs/PictureDecoder.h"
 #include "platform/common/ProgramFiles.h"
+#include "platform/sdl/OpenerBursts.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TerminationSignals.h"
 
 namespace glumpo::sdl {
 namespace {
@@ -32,25 +34,28 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-// The folder of the executable, asked of SDL where the system cannot tell.
+// The folder of the program's files, from the executable's (asked of SDL where the system
+// cannot tell).
 std::filesystem::path OwnFolder() {
   std::filesystem::path folder = common::ExecutableFolder();
   if (folder.empty()) {
     if (char* base = SDL_GetBasePath()) {
-      folder = base;
+      folder = std::filesystem::path(base).parent_path();  // SDL ends it with a slash
       SDL_free(base);
     }
   }
-  return folder;
+  return common::ProgramDataFolder(folder);
 }
 
 class SdlPlatform final : public platform::Platform {
  public:
   SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
       : library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  std::int32_t NowMs() override { return NowTicks(); }
-  void SleepMs(int ms) override { SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0); }
+  std::int32_t NowMs() override { return input_.NowMs(); }
+  void SleepMs(int ms) override { input_.SleepMs(ms); }
 
   platform::KeyState PollKey(int keyCode) override { return input_.PollKey(keyCode); }
 
@@ -88,7 +93,11 @@ class SdlPlatform final : public platform::Platform {
     window_->Present(frame, dirty);
   }
 
-  void OpenAddress(std::string_view address) override { SDL_OpenURL(std::string(address).c_str()); }
+  // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell.
+  void OpenAddress(std::string_view address) override {
+    if (bursts_.Opens(SDL_GetTicks64()))
+      SDL_OpenURL(std::string(address).c_str());
+  }
 
   std::filesystem::path ProgramFolder() override { return files_.Folder(); }
 
@@ -100,12 +109,14 @@ class SdlPlatform final : public platform::Platform {
 
  private:
   // Declared in the order of start-up; destroyed the other way round.
+  TerminationSignals signals_;
   std::unique_ptr<SdlLibrary> library_;
   std::unique_ptr<SdlWindow> window_;
   SdlInput input_;
   SdlText text_;
   SdlAudio audio_;
   common::FolderFiles files_{OwnFolder()};
+  OpenerBursts bursts_;
   int cursorCount_ = 0;
 };
 
@@ -114,17 +125,71 @@ void Refuse(const std::string& cause) {
 }
 
 std::string NoDisplayCause() {
+  // A driver asked for by name is the one that failed, whatever else the environment holds.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string asked = driver != nullptr ? driver : "";
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string waylandDisplay = IsSet("WAYLAND_DISPLAY") ? wayland : "wayland-0";
+  if (asked == "wayland")
+    return "no Wayland compositor (cannot connect to Wayland display " + waylandDisplay + ")";
+  if (asked == "x11" && IsSet("DISPLAY"))
+    return std::string("no display (cannot connect to X display ") + std::getenv("DISPLAY") + ")";
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
     return "no display (DISPLAY is not set)";
   if (IsSet("DISPLAY"))
     return std::string("no display (cannot connect to ") + std::getenv("DISPLAY") + ")";
-  return std::string("no display (cannot connect to Wayland display ") +
-         std::getenv("WAYLAND_DISPLAY") + ")";
+  return "no display (cannot connect to Wayland display " + waylandDisplay + ")";
 }
+
+// Where the Wayland compositor would listen; empty when nothing says.
+std::filesystem::path WaylandSocket() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const std::string name = display != nullptr && *display != '\0' ? display : "wayland-0";
+  if (name.front() == '/')
+    return name;
+  if (!IsSet("XDG_RUNTIME_DIR"))
+    return {};
+  return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / name;
+}
+
+// The window's class on X11 and its app id on Wayland: the desktop entry's id, so task bars tie
+// the running window to its menu entry. SDL reads them from the environment when it starts the
+// window's driver; they are set only while the backend starts, so programs the game starts do not
+// inherit them.
+class WindowClass {
+ public:
+  static constexpr const char* kAppId = "org.glumpo.Glumpo";
+  WindowClass() {
+    for (int i = 0; i < 2; ++i)
+      set_[i] = !IsSet(kVariables[i]) && setenv(kVariables[i], kAppId, 0) == 0;
+  }
+  ~WindowClass() {
+    for (int i = 0; i < 2; ++i) {
+      if (set_[i])
+        unsetenv(kVariables[i]);
+    }
+  }
+  WindowClass(const WindowClass&) = delete;
+  WindowClass& operator=(const WindowClass&) = delete;
+
+ private:
+  static constexpr const char* kVariables[2] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+  bool set_[2] = {false, false};
+};
 
 }  // namespace
 
 std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+    // The Wayland library would complain on its own lines before SDL gives up.
+    std::error_code error;
+    const std::filesystem::path socket = WaylandSocket();
+    if (socket.empty() || !std::filesystem::exists(socket, error)) {
+      Refuse(NoDisplayCause());
+      return nullptr;
+    }
+  }
   if (!IsSet("SDL_VIDEODRIVER")) {
     // Asking SDL anyway would only add the complaints of the display libraries it tries.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
@@ -139,6 +204,9 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click that gives the window the focus is a click too, as on the desktop the game comes from.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The backend catches the termination signals itself (SIGHUP too), see TerminationSignals.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const WindowClass windowClass;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Refuse(NoDisplayCause() + ": " + SDL_GetError());
     SDL_Quit();
@@ -147,9 +215,9 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
   auto library = std::make_unique<SdlLibrary>();
   // Without a display SDL falls back to drivers that show nothing; only a user who asks for one
   // on purpose gets it.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!IsSet("SDL_VIDEODRIVER") && driver != nullptr &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!IsSet("SDL_VIDEODRIVER") && current != nullptr &&
+      (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0)) {
     Refuse(NoDisplayCause());
     return nullptr;
   }

@@ -1,6 +1,8 @@
 // The window: creation, presenting dirty rectangles through the window surface, repaint, icon.
 #include "platform/sdl/SdlWindow.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 
 #include "platform/codecs/PictureDecoder.h"
@@ -10,6 +12,21 @@ namespace {
 
 // Icons larger than this are not icons; refusing them keeps a broken file from costing memory.
 constexpr int kMaxIconSide = 512;
+
+// Whether the window really covers the screen `bounds` on an X server. Without a window manager
+// nobody honours SDL's request for full screen, though SDL then acts as if somebody had: the
+// window keeps its size while SDL draws for the screen's.
+bool CoversOnX11(SDL_Window* window, const SDL_Rect& bounds) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return true;
+  XSync(info.info.x11.display, False);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0)
+    return true;
+  return attributes.width >= bounds.w && attributes.height >= bounds.h;
+}
 
 }  // namespace
 
@@ -28,38 +45,50 @@ SdlWindow::SdlWindow(WindowHandle window, Size frame)
     : window_(std::move(window)),
       frame_(frame),
       shown_(static_cast<std::size_t>(frame.w) * frame.h, 0),
+      windowSize_(frame),
       laidOutFor_(frame),
       placement_{frame, {0, 0, frame.w, frame.h}} {}
 
+std::optional<Size> SdlWindow::Usable() const {
+  SDL_Rect usable{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 ||
+      usable.h <= 0)
+    return std::nullopt;
+  return Size{usable.w, usable.h};
+}
+
 void SdlWindow::PlaceWindow() {
-  SDL_Rect usable{0, 0, frame_.w * zoom_, frame_.h * zoom_};
+  SDL_Rect usable{0, 0, windowSize_.w, windowSize_.h};
   const int display = SDL_GetWindowDisplayIndex(window_.get());
   if (display >= 0)
     SDL_GetDisplayUsableBounds(display, &usable);
-  const int width = frame_.w * zoom_;
-  const int height = frame_.h * zoom_;
-  SDL_SetWindowSize(window_.get(), width, height);
-  SDL_SetWindowPosition(window_.get(), std::max(usable.x, usable.x + (usable.w - width) / 2),
-                        std::max(usable.y, usable.y + (usable.h - height) / 2));
+  SDL_SetWindowSize(window_.get(), windowSize_.w, windowSize_.h);
+  SDL_SetWindowPosition(window_.get(), std::max(usable.x, usable.x + (usable.w - windowSize_.w) / 2),
+                        std::max(usable.y, usable.y + (usable.h - windowSize_.h) / 2));
 }
 
 bool SdlWindow::Relayout(const SDL_Surface& surface) {
   const Size size{surface.w, surface.h};
   const Placement next =
-      fullscreen_ ? FitFullscreen(frame_, size) : PlaceZoomed(frame_, zoom_, size);
+      fullscreen_ ? FitFullscreen(frame_, size) : common::PlaceSized(frame_, windowSize_, size);
   if (size == laidOutFor_ && next == placement_)
     return false;
   laidOutFor_ = size;
   placement_ = next;
+  if (placement_.filter == common::Filter::kSharpBilinear) {
+    columns_ = common::AxisTaps(frame_.w, placement_.shown.w);
+    rows_ = common::AxisTaps(frame_.h, placement_.shown.h);
+  }
   return true;
 }
 
-SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& frameRect, bool& ok) {
-  const platform::Rect covered = common::ToWindow(placement_, frameRect);
-  const int x0 = std::max(covered.x, 0);
-  const int y0 = std::max(covered.y, 0);
-  const int x1 = std::min(covered.x + covered.w, surface->w);
-  const int y1 = std::min(covered.y + covered.h, surface->h);
+SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& area, bool& ok) {
+  const platform::Rect& shown = placement_.shown;
+  const int x0 = std::max({area.x, shown.x, 0});
+  const int y0 = std::max({area.y, shown.y, 0});
+  const int x1 = std::min({area.x + area.w, shown.x + shown.w, surface->w});
+  const int y1 = std::min({area.y + area.h, shown.y + shown.h, surface->h});
   if (x0 >= x1 || y0 >= y1)
     return SDL_Rect{0, 0, 0, 0};
   const int width = x1 - x0;
@@ -67,30 +96,25 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& fram
 
   const std::uint32_t* source = nullptr;
   int sourcePitch = 0;
-  if (placement_.shown.w == frame_.w && placement_.shown.h == frame_.h) {
+  if (shown.w == frame_.w && shown.h == frame_.h) {
     // 1x: straight from the kept frame.
-    source = shown_.data() + static_cast<std::size_t>(y0 - placement_.shown.y) * frame_.w +
-             (x0 - placement_.shown.x);
+    source = shown_.data() + static_cast<std::size_t>(y0 - shown.y) * frame_.w + (x0 - shown.x);
     sourcePitch = frame_.w * 4;
   } else {
-    // Nearest neighbour: each window pixel takes the frame pixel under it; runs of window rows
-    // that show one frame row are copies of the first.
     staging_.resize(static_cast<std::size_t>(width) * height);
-    columns_.resize(static_cast<std::size_t>(width));
-    for (int i = 0; i < width; ++i)
-      columns_[i] = FrameColumn(placement_, x0 + i);
-    int previousRow = -1;
+    common::ScalePixels(placement_, shown_, columns_, rows_, {x0, y0, width, height}, staging_);
+    source = staging_.data();
+    sourcePitch = width * 4;
+  }
+  if (dimmed_) {
+    // Half the brightness: plainly not playing, still plainly the game.
+    staging_.resize(static_cast<std::size_t>(width) * height);
     for (int j = 0; j < height; ++j) {
-      const int row = FrameRow(placement_, y0 + j);
-      std::uint32_t* target = staging_.data() + static_cast<std::size_t>(j) * width;
-      if (row == previousRow) {
-        std::copy_n(target - width, width, target);
-        continue;
-      }
-      const std::uint32_t* from = shown_.data() + static_cast<std::size_t>(row) * frame_.w;
+      const std::uint32_t* from = reinterpret_cast<const std::uint32_t*>(
+          reinterpret_cast<const std::uint8_t*>(source) + static_cast<std::size_t>(j) * sourcePitch);
+      std::uint32_t* to = staging_.data() + static_cast<std::size_t>(j) * width;
       for (int i = 0; i < width; ++i)
-        target[i] = from[columns_[i]];
-      previousRow = row;
+        to[i] = (from[i] >> 1) & 0x7F7F7Fu;
     }
     source = staging_.data();
     sourcePitch = width * 4;
@@ -147,7 +171,9 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
   rects.reserve(changed.size());
   bool sent = true;
   for (const platform::Rect& r : changed) {
-    const SDL_Rect covered = PaintScaled(surface, r, sent);
+    // A smoothed pixel mixes its neighbours: the rectangle widens by the filter's reach.
+    const SDL_Rect covered =
+        PaintScaled(surface, common::AffectedWindowPixels(placement_, r), sent);
     if (covered.w > 0 && covered.h > 0)
       rects.push_back(covered);
   }
@@ -167,34 +193,63 @@ void SdlWindow::RepaintAll() {
   Relayout(*surface);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   bool ok = true;
-  PaintScaled(surface, {0, 0, frame_.w, frame_.h}, ok);
+  PaintScaled(surface, placement_.shown, ok);
   if (ok)
     SDL_UpdateWindowSurface(window_.get());
 }
 
-void SdlWindow::ToggleFullscreen() {
-  const bool wanted = !fullscreen_;
-  if (SDL_SetWindowFullscreen(window_.get(), wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    return;
-  fullscreen_ = wanted;
-  if (!fullscreen_)
+void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
+  Size size = windowSize_;
+  if (sizeSteps > 0) {
+    if (const std::optional<Size> usable = Usable()) {
+      // The sizes run round in a cycle; a burst of presses needs only its remainder.
+      const int cycle = static_cast<int>(common::WindowSizes(frame_, *usable).size());
+      for (int i = 0; i < sizeSteps % cycle; ++i)
+        size = common::NextSize(size, frame_, *usable);
+    }
+  }
+  if (fullscreen != fullscreen_) {
+    if (fullscreen) {
+      EnterFullscreen();
+    } else if (!coveringScreen_ && SDL_SetWindowFullscreen(window_.get(), 0) != 0) {
+      return;
+    } else {
+      fullscreen_ = false;
+      coveringScreen_ = false;
+    }
+    windowSize_ = size;
+    if (!fullscreen_)
+      PlaceWindow();
+  } else if (!fullscreen_ && size != windowSize_) {
+    windowSize_ = size;
     PlaceWindow();
+  } else {
+    return;
+  }
   RepaintAll();
 }
 
-void SdlWindow::NextZoom() {
-  // The zoom is the window's; full screen has a scale of its own.
-  if (fullscreen_)
+void SdlWindow::EnterFullscreen() {
+  if (SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     return;
-  SDL_Rect usable{0, 0, frame_.w, frame_.h};
+  fullscreen_ = true;
+  SDL_Rect bounds{};
   const int display = SDL_GetWindowDisplayIndex(window_.get());
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 ||
+      CoversOnX11(window_.get(), bounds))
     return;
-  const int next = common::NextZoom(zoom_, frame_, {usable.w, usable.h});
-  if (next == zoom_)
+  // Nobody made it full screen: the borderless window itself covers the screen instead.
+  SDL_SetWindowFullscreen(window_.get(), 0);
+  SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
+  SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
+  SDL_RaiseWindow(window_.get());
+  coveringScreen_ = true;
+}
+
+void SdlWindow::SetDimmed(bool dimmed) {
+  if (dimmed == dimmed_)
     return;
-  zoom_ = next;
-  PlaceWindow();
+  dimmed_ = dimmed;
   RepaintAll();
 }
 
@@ -211,6 +266,12 @@ void SdlWindow::SetIdentity(std::string_view caption, std::span<const std::uint8
 }
 
 void SdlWindow::Show() {
+  // As large as sits comfortably on the desktop: whole zooms only, with room to spare.
+  if (const std::optional<Size> usable = Usable()) {
+    windowSize_ = common::StartSize(frame_, *usable);
+    if (windowSize_ != frame_)
+      PlaceWindow();
+  }
   SDL_ShowWindow(window_.get());
   SDL_RaiseWindow(window_.get());
   RepaintAll();

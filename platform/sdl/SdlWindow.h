@@ -1,5 +1,5 @@
 // The one window of the game: a borderless SDL window drawn through its window surface, showing
-// the game's frame at a whole zoom or scaled to fill the screen.
+// the game's frame at one of the sizes the desktop holds, or scaled to fill the screen.
 #pragma once
 
 #include <filesystem>
@@ -31,14 +31,16 @@ class SdlWindow {
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty);
   // Sends the whole last frame again, for an exposure or a change of size.
   void RepaintAll();
-  // F11 and Alt+Enter: full screen on the desktop's resolution, or back to the window.
-  void ToggleFullscreen();
-  // F10: the window one zoom larger, or back to 1x after the largest that fits the desktop.
-  void NextZoom();
+  // The window mode the display keys asked for: full screen on the desktop's resolution (F11,
+  // Alt+Enter) or the window, `sizeSteps` presses of F10 on from the size it has. One change of
+  // the window at most, and none when nothing differs.
+  void SetMode(bool fullscreen, int sizeSteps);
+  // The last frame dimmed (while the game holds) or as it is; repaints at once.
+  void SetDimmed(bool dimmed);
+  SDL_Window* Handle() const { return window_.get(); }
   // The frame pixel under a point of the window; nothing on the black border.
   std::optional<Point> ToFrame(Point window) const { return common::ToFrame(placement_, window); }
   bool Fullscreen() const { return fullscreen_; }
-  int Zoom() const { return zoom_; }
   void SetIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng);
   void Show();
 
@@ -46,22 +48,34 @@ class SdlWindow {
   // Lays the frame out anew when the surface's size is not the one it was laid out for.
   // Returns whether it did, in which case everything must be painted.
   bool Relayout(const SDL_Surface& surface);
-  // Paints one rectangle of the kept frame, scaled, into the window surface and returns the
-  // window rectangle it covered (clipped to the surface).
-  SDL_Rect PaintScaled(SDL_Surface* surface, const platform::Rect& frameRect, bool& ok);
+  // Paints the window pixels of `area` from the kept frame, scaled, into the window surface and
+  // returns the rectangle it covered (clipped to the surface).
+  SDL_Rect PaintScaled(SDL_Surface* surface, const platform::Rect& area, bool& ok);
+  // Gives the window its size and centres it on the usable area of its display.
   void PlaceWindow();
+  // Full screen on the desktop's resolution, by SDL, or by covering the screen with the window
+  // where no window manager does it.
+  void EnterFullscreen();
+  // The usable area of the window's display; nothing when SDL cannot tell.
+  std::optional<Size> Usable() const;
 
   WindowHandle window_;
   Size frame_;
   // The frame as last presented, so the backend can repaint an exposed window by itself.
   std::vector<std::uint32_t> shown_;
   bool fullscreen_ = false;
-  int zoom_ = 1;
+  // Full screen made by covering the screen with the window (no window manager).
+  bool coveringScreen_ = false;
+  bool dimmed_ = false;
+  // The frame's size in the window (F10 changes it), which also is the window's size.
+  Size windowSize_;
   Size laidOutFor_;
   Placement placement_;
+  // The sharp-bilinear taps of the placement's columns and rows.
+  std::vector<common::Tap> columns_;
+  std::vector<common::Tap> rows_;
   // Scaled pixels on their way into the surface; kept to save an allocation per rectangle.
   std::vector<std::uint32_t> staging_;
-  std::vector<int> columns_;
 };
 
 }  // namespace glumpo::sdl

@@ -1,6 +1,9 @@
-// The window's scale arithmetic: full-screen fits, zoom steps, and window <-> frame mapping.
+// The window's scale arithmetic: full-screen fits, window sizes, window <-> frame mapping, and
+// the sharp-bilinear pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -9,15 +12,21 @@
 namespace {
 
 using glumpo::platform::Rect;
+using glumpo::common::AffectedWindowPixels;
+using glumpo::common::AxisTaps;
+using glumpo::common::Filter;
 using glumpo::common::FitFullscreen;
-using glumpo::common::LargestZoom;
-using glumpo::common::NextZoom;
+using glumpo::common::NextSize;
 using glumpo::common::Placement;
-using glumpo::common::PlaceZoomed;
+using glumpo::common::PlaceSized;
 using glumpo::common::Point;
+using glumpo::common::ScalePixels;
 using glumpo::common::Size;
+using glumpo::common::StartSize;
+using glumpo::common::Tap;
 using glumpo::common::ToFrame;
 using glumpo::common::ToWindow;
+using glumpo::common::WindowSizes;
 
 constexpr Size kFrame{527, 600};
 
@@ -47,14 +56,16 @@ struct ScreenCase {
   const char* name;
   Size screen;
   Rect shown;  // where the frame lands
+  Filter filter;
 };
 
 class FullscreenFit : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(FullscreenFit, LargestWholeScaleCentredOrAspectFitWhenNoneFits) {
+TEST_P(FullscreenFit, WholeScaleWhereItFillsNineTenthsElseTheFillingSizeSmoothed) {
   const ScreenCase& c = GetParam();
   const Placement p = FitFullscreen(kFrame, c.screen);
   EXPECT_EQ(p.shown, c.shown);
+  EXPECT_EQ(p.filter, c.filter);
   // Always inside the screen, proportions kept to the pixel.
   EXPECT_GE(p.shown.x, 0);
   EXPECT_GE(p.shown.y, 0);
@@ -66,15 +77,20 @@ TEST_P(FullscreenFit, LargestWholeScaleCentredOrAspectFitWhenNoneFits) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, FullscreenFit,
     ::testing::Values(
-        ScreenCase{"FullHd", {1920, 1080}, {696, 240, 527, 600}},
-        ScreenCase{"Qhd", {2560, 1440}, {753, 120, 1054, 1200}},
-        ScreenCase{"Uhd", {3840, 2160}, {1129, 180, 1581, 1800}},
-        ScreenCase{"Laptop", {1366, 768}, {419, 84, 527, 600}},
-        ScreenCase{"Portrait", {1080, 1920}, {13, 360, 1054, 1200}},
-        ScreenCase{"ExactlyTheFrame", {527, 600}, {0, 0, 527, 600}},
+        ScreenCase{"FullHd", {1920, 1080}, {486, 0, 948, 1080}, Filter::kSharpBilinear},
+        ScreenCase{"Qhd", {2560, 1440}, {648, 0, 1264, 1440}, Filter::kSharpBilinear},
+        ScreenCase{"Uhd", {3840, 2160}, {971, 0, 1897, 2160}, Filter::kSharpBilinear},
+        ScreenCase{"Wuxga", {1920, 1200}, {433, 0, 1054, 1200}, Filter::kNearest},
+        ScreenCase{"Laptop", {1366, 768}, {346, 0, 674, 768}, Filter::kSharpBilinear},
+        // 2x fills 1200 of 1229 possible rows: more than nine tenths.
+        ScreenCase{"Portrait", {1080, 1920}, {13, 360, 1054, 1200}, Filter::kNearest},
+        ScreenCase{"ExactlyTheFrame", {527, 600}, {0, 0, 527, 600}, Filter::kNearest},
+        // Nine tenths of the height, just reached and just missed.
+        ScreenCase{"NineTenthsReached", {2000, 1333}, {473, 66, 1054, 1200}, Filter::kNearest},
+        ScreenCase{"NineTenthsMissed", {2000, 1334}, {414, 0, 1171, 1334}, Filter::kSharpBilinear},
         // Too small for 1x: the height decides on a wide screen, the width on a narrow one.
-        ScreenCase{"Small", {800, 480}, {189, 0, 421, 480}},
-        ScreenCase{"Narrow", {400, 600}, {0, 72, 400, 455}}),
+        ScreenCase{"Small", {800, 480}, {189, 0, 421, 480}, Filter::kSharpBilinear},
+        ScreenCase{"Narrow", {400, 600}, {0, 72, 400, 455}, Filter::kSharpBilinear}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FullscreenFit, EmptyScreenShowsNothingAndTakesNoClick) {
@@ -83,45 +99,73 @@ TEST(FullscreenFit, EmptyScreenShowsNothingAndTakesNoClick) {
   EXPECT_FALSE(ToFrame(p, {0, 0}));
 }
 
-struct ZoomCase {
+struct SizesCase {
   const char* name;
   Size usable;
-  std::vector<int> steps;  // zooms reached from 1x by pressing F10 repeatedly, back to 1x
+  std::vector<Size> sizes;  // what F10 steps through, from 1x on and round again
+  Size start;
 };
 
-class ZoomSteps : public ::testing::TestWithParam<ZoomCase> {};
+class WindowSizeSteps : public ::testing::TestWithParam<SizesCase> {};
 
-TEST_P(ZoomSteps, StepThroughEveryZoomThatFitsThenBackToOne) {
-  const ZoomCase& c = GetParam();
-  std::vector<int> seen{1};
-  for (int zoom = NextZoom(1, kFrame, c.usable); zoom != 1; zoom = NextZoom(zoom, kFrame, c.usable))
-    seen.push_back(zoom);
-  EXPECT_EQ(seen, c.steps);
-  EXPECT_EQ(LargestZoom(kFrame, c.usable), c.steps.back());
+TEST_P(WindowSizeSteps, EveryWholeZoomThatFitsAndTheFillingSize) {
+  const SizesCase& c = GetParam();
+  EXPECT_EQ(WindowSizes(kFrame, c.usable), c.sizes);
+  EXPECT_EQ(StartSize(kFrame, c.usable), c.start);
+  // F10 from 1x visits every size once and comes back to 1x.
+  std::vector<Size> seen{kFrame};
+  for (Size s = NextSize(kFrame, kFrame, c.usable); s != kFrame; s = NextSize(s, kFrame, c.usable)) {
+    seen.push_back(s);
+    ASSERT_LE(seen.size(), c.sizes.size()) << "F10 never comes back to 1x";
+  }
+  std::sort(seen.begin(), seen.end(), [](Size a, Size b) { return a.h < b.h; });
+  EXPECT_EQ(seen, c.sizes);
+  for (const Size& s : c.sizes) {
+    if (s == kFrame)
+      continue;  // 1x is always there, fitting or not
+    EXPECT_LE(s.w, c.usable.w) << s.w << "x" << s.h;
+    EXPECT_LE(s.h, c.usable.h) << s.w << "x" << s.h;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, ZoomSteps,
-                         ::testing::Values(ZoomCase{"FullHdWithPanel", {1920, 1040}, {1}},
-                                           ZoomCase{"Qhd", {2560, 1440}, {1, 2}},
-                                           ZoomCase{"UhdWithPanel", {3840, 2120}, {1, 2, 3}},
-                                           ZoomCase{"Laptop", {1366, 728}, {1}},
-                                           ZoomCase{"ExactlyTwice", {1054, 1200}, {1, 2}},
-                                           ZoomCase{"TooSmallForOne", {640, 480}, {1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, WindowSizeSteps,
+    ::testing::Values(
+        SizesCase{"FullHdWithPanel", {1920, 1040}, {{527, 600}, {913, 1040}}, {527, 600}},
+        SizesCase{"Qhd", {2560, 1440}, {{527, 600}, {1054, 1200}, {1264, 1440}}, {527, 600}},
+        SizesCase{"UhdWithPanel",
+                  {3840, 2120},
+                  {{527, 600}, {1054, 1200}, {1581, 1800}, {1862, 2120}},
+                  {1054, 1200}},
+        SizesCase{"Uhd", {3840, 2160}, {{527, 600}, {1054, 1200}, {1581, 1800}, {1897, 2160}},
+                  {1054, 1200}},
+        SizesCase{"Laptop", {1366, 728}, {{527, 600}, {639, 728}}, {527, 600}},
+        SizesCase{"ExactlyTwice", {1054, 1200}, {{527, 600}, {1054, 1200}}, {527, 600}},
+        // Too small for 1x: the filling size is the smaller step.
+        SizesCase{"TooSmallForOne", {640, 480}, {{421, 480}, {527, 600}}, {527, 600}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlaceZoomed, WindowOfTheZoomedSizeIsCoveredFromItsCorner) {
-  EXPECT_EQ(PlaceZoomed(kFrame, 3, {1581, 1800}).shown, (Rect{0, 0, 1581, 1800}));
+TEST(PlaceSized, WindowOfTheChosenSizeIsCoveredFromItsCorner) {
+  EXPECT_EQ(PlaceSized(kFrame, {1581, 1800}, {1581, 1800}).shown, (Rect{0, 0, 1581, 1800}));
+  EXPECT_EQ(PlaceSized(kFrame, {1581, 1800}, {1581, 1800}).filter, Filter::kNearest);
+  EXPECT_EQ(PlaceSized(kFrame, {913, 1040}, {913, 1040}).filter, Filter::kSharpBilinear);
   // A window the server made larger shows the frame centred, a smaller one from its corner.
-  EXPECT_EQ(PlaceZoomed(kFrame, 1, {627, 700}).shown, (Rect{50, 50, 527, 600}));
-  EXPECT_EQ(PlaceZoomed(kFrame, 2, {400, 300}).shown, (Rect{0, 0, 1054, 1200}));
+  EXPECT_EQ(PlaceSized(kFrame, kFrame, {627, 700}).shown, (Rect{50, 50, 527, 600}));
+  EXPECT_EQ(PlaceSized(kFrame, {1054, 1200}, {400, 300}).shown, (Rect{0, 0, 1054, 1200}));
 }
 
 // Placements of every kind the window can be in.
 std::vector<Placement> AllPlacements() {
-  return {PlaceZoomed(kFrame, 1, kFrame),       PlaceZoomed(kFrame, 2, {1054, 1200}),
-          PlaceZoomed(kFrame, 3, {1581, 1800}), FitFullscreen(kFrame, {1920, 1080}),
-          FitFullscreen(kFrame, {2560, 1440}),  FitFullscreen(kFrame, {3840, 2160}),
-          FitFullscreen(kFrame, {1366, 768}),   FitFullscreen(kFrame, {800, 480}),
+  return {PlaceSized(kFrame, kFrame, kFrame),
+          PlaceSized(kFrame, {1054, 1200}, {1054, 1200}),
+          PlaceSized(kFrame, {1581, 1800}, {1581, 1800}),
+          PlaceSized(kFrame, {913, 1040}, {913, 1040}),
+          FitFullscreen(kFrame, {1920, 1080}),
+          FitFullscreen(kFrame, {1920, 1200}),
+          FitFullscreen(kFrame, {2560, 1440}),
+          FitFullscreen(kFrame, {3840, 2160}),
+          FitFullscreen(kFrame, {1366, 768}),
+          FitFullscreen(kFrame, {800, 480}),
           FitFullscreen(kFrame, {400, 600})};
 }
 
@@ -208,12 +252,100 @@ TEST_P(Mapping, AdjacentRectanglesTileTheWindowWithoutGapOrOverlap) {
 
 TEST(Mapping, WholeScalesGiveSquareBlocksOfTheZoom) {
   for (const int zoom : {1, 2, 3, 4}) {
-    const Placement p = PlaceZoomed(kFrame, zoom, {527 * zoom, 600 * zoom});
+    const Placement p = PlaceSized(kFrame, {527 * zoom, 600 * zoom}, {527 * zoom, 600 * zoom});
     EXPECT_EQ(ToWindow(p, {10, 20, 1, 1}), (Rect{10 * zoom, 20 * zoom, zoom, zoom}));
     EXPECT_EQ(ToWindow(p, kCredits), (Rect{126 * zoom, 288 * zoom, 270 * zoom, 30 * zoom}));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, Mapping, ::testing::ValuesIn(AllPlacements()));
+
+// The window pixels of a placement's whole shown rectangle, painted from `frame`.
+std::vector<std::uint32_t> Paint(const Placement& p, const std::vector<std::uint32_t>& frame) {
+  const std::vector<Tap> columns = AxisTaps(p.frame.w, p.shown.w);
+  const std::vector<Tap> rows = AxisTaps(p.frame.h, p.shown.h);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(p.shown.w) * p.shown.h);
+  ScalePixels(p, frame, columns, rows, p.shown, out);
+  return out;
+}
+
+// A frame of one-pixel stripes and squares of every size, in colours far apart.
+std::vector<std::uint32_t> Busy() {
+  std::vector<std::uint32_t> frame(527 * 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 527; ++x)
+      frame[static_cast<std::size_t>(y) * 527 + x] =
+          ((x / (1 + y % 7)) % 2 ? 0xFF0000u : 0x0000FFu) | ((x * 7 + y * 3) % 256) << 8;
+  return frame;
+}
+
+class Smoothing : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(Smoothing, APlainFrameStaysPlainToTheEdges) {
+  const Placement& p = GetParam();
+  const std::vector<std::uint32_t> out = Paint(p, std::vector<std::uint32_t>(527 * 600, 0x80C040));
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::uint32_t c) { return c == 0x80C040; }));
+}
+
+TEST_P(Smoothing, PixelsStaySharpWithOneSoftSeamAtMostBetweenNeighbours) {
+  const Placement& p = GetParam();
+  for (const auto& [frame, shown] : {std::pair{p.frame.w, p.shown.w}, {p.frame.h, p.shown.h}}) {
+    const std::vector<Tap> taps = AxisTaps(frame, shown);
+    int mixed = 0;
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+      ASSERT_TRUE(taps[i].b == taps[i].a || taps[i].b == taps[i].a + 1) << i;
+      ASSERT_GE(taps[i].weight, 0);
+      ASSERT_LT(taps[i].weight, 256);
+      if (i > 0) {
+        ASSERT_GE(taps[i].a, taps[i - 1].a) << i;
+      }
+      mixed += taps[i].weight != 0;
+    }
+    EXPECT_EQ(taps.front().a, 0);
+    EXPECT_EQ(taps.back().b, frame - 1);
+    // Enlarged, every frame pixel has a window pixel it mostly makes, and there are no more
+    // seams than frame pixels.
+    if (shown >= frame) {
+      EXPECT_LE(mixed, frame);
+      std::vector<bool> shows(static_cast<std::size_t>(frame));
+      for (const Tap& t : taps)
+        shows[static_cast<std::size_t>(t.weight < 128 ? t.a : t.b)] = true;
+      EXPECT_TRUE(std::all_of(shows.begin(), shows.end(), [](bool b) { return b; }));
+    }
+  }
+}
+
+TEST_P(Smoothing, ADirtyRectangleWidenedByTheReachPaintsWhatAFullRepaintWould) {
+  const Placement& p = GetParam();
+  std::vector<std::uint32_t> frame = Busy();
+  std::vector<std::uint32_t> shown = Paint(p, frame);
+  const std::vector<Tap> columns = AxisTaps(527, p.shown.w);
+  const std::vector<Tap> rows = AxisTaps(600, p.shown.h);
+  // Sprite-sized changes, one at the frame's corner, one at its far edge.
+  for (const Rect& r : {Rect{200, 300, 32, 32}, Rect{0, 0, 3, 5}, Rect{511, 584, 16, 16}}) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x)
+        frame[static_cast<std::size_t>(y) * 527 + x] ^= 0xFFFFFF;
+    const Rect area = AffectedWindowPixels(p, r);
+    std::vector<std::uint32_t> part(static_cast<std::size_t>(area.w) * area.h);
+    ScalePixels(p, frame, columns, rows, area, part);
+    for (int j = 0; j < area.h; ++j)
+      std::copy_n(part.begin() + static_cast<std::ptrdiff_t>(j) * area.w, area.w,
+                  shown.begin() + static_cast<std::ptrdiff_t>(area.y - p.shown.y + j) * p.shown.w +
+                      (area.x - p.shown.x));
+    ASSERT_EQ(shown, Paint(p, frame)) << r.x << "," << r.y;
+  }
+}
+
+// Placed at the window's origin, as ScalePixels's callers paint them.
+std::vector<Placement> SmoothedPlacements() {
+  std::vector<Placement> placements;
+  for (const Size s : {Size{948, 1080}, Size{1264, 1440}, Size{913, 1040}, Size{421, 480},
+                       Size{1054, 1200}})
+    placements.push_back(PlaceSized(kFrame, s, s));
+  return placements;
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, Smoothing, ::testing::ValuesIn(SmoothedPlacements()));
 
 }  // namespace

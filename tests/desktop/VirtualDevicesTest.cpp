@@ -2,9 +2,13 @@
 // virtual game controller. Covers the controller path, the display keys and click mapping.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -21,8 +25,10 @@ using glumpo::platform::Platform;
 using glumpo::platform::Rect;
 using glumpo::common::PadAxis;
 using glumpo::common::PadButton;
+using glumpo::common::Placement;
 using glumpo::common::Point;
 using glumpo::common::Size;
+using glumpo::common::Tap;
 
 Platform* g_platform = nullptr;
 constexpr Size kFrame{527, 600};
@@ -204,6 +210,15 @@ TEST_F(Backend, DisplayKeysNeverReachTheGame) {
   EXPECT_FALSE(g_platform->PollKey(121).pressedSincePreviousQuery);
   EXPECT_FALSE(g_platform->PollKey(122).pressedSincePreviousQuery);
   EXPECT_TRUE(g_platform->PollKey(vk::k5).pressedSincePreviousQuery);
+  // The F10 took the window to its next size; pressing on comes back round to 1x.
+  int presses = 0;
+  while (drive::WindowSurfaceSize() != Size{527, 600} && presses < 10) {
+    drive::PushKey(drive::Key::kF10);
+    TakeEvents();
+    ++presses;
+  }
+  EXPECT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
+  EXPECT_GE(presses, 1);
 }
 
 TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
@@ -216,30 +231,42 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   TakeEvents();
   const std::optional<Size> screen = drive::WindowSurfaceSize();
   ASSERT_TRUE(screen);
-  ASSERT_GE(screen->w, 527);
-  ASSERT_GE(screen->h, 600);
-  const int scale = std::min(screen->w / 527, screen->h / 600);
-  const Point origin{(screen->w - 527 * scale) / 2, (screen->h - 600 * scale) / 2};
-  ASSERT_TRUE(origin.x > 0 || origin.y > 0) << "the dummy screen leaves no border";
-  // Repainted whole at once: the frame at its place, black around it.
-  EXPECT_EQ(drive::WindowPixel({origin.x + 10 * scale, origin.y + 20 * scale}),
-            frame.pixels[20 * 527 + 10]);
-  EXPECT_EQ(drive::WindowPixel({origin.x + 526 * scale, origin.y + 599 * scale}),
-            frame.pixels[599 * 527 + 526]);
+  // The scale arithmetic and the pixels it paints are checked on their own (ScalingTest); here
+  // the window must show exactly them, at their place, black around.
+  const Placement p = glumpo::common::FitFullscreen(kFrame, *screen);
+  ASSERT_TRUE(p.shown.x > 0 || p.shown.y > 0) << "the dummy screen leaves no border";
+  const auto expectShows = [&](const Image& shown) {
+    const std::vector<Tap> columns = glumpo::common::AxisTaps(527, p.shown.w);
+    const std::vector<Tap> rows = glumpo::common::AxisTaps(600, p.shown.h);
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(p.shown.w) * p.shown.h);
+    glumpo::common::ScalePixels(p, shown.pixels, columns, rows, p.shown, expected);
+    int differ = 0;
+    for (int y = p.shown.y; y < p.shown.y + p.shown.h; y += 7)
+      for (int x = p.shown.x; x < p.shown.x + p.shown.w; x += 5)
+        differ += drive::WindowPixel({x, y}) !=
+                  expected[static_cast<std::size_t>(y - p.shown.y) * p.shown.w + (x - p.shown.x)];
+    EXPECT_EQ(differ, 0);
+  };
+  expectShows(frame);
   EXPECT_EQ(drive::WindowPixel({0, 0}), 0u);
   EXPECT_EQ(drive::WindowPixel({screen->w - 1, screen->h - 1}), 0u);
 
   // A dirty rectangle lands at its scaled place.
   Image changed = frame;
-  changed.pixels[300 * 527 + 200] = 0xFFFFFF;
-  const Rect dirty{200, 300, 1, 1};
+  for (int y = 300; y < 310; ++y)
+    for (int x = 200; x < 210; ++x)
+      changed.pixels[static_cast<std::size_t>(y) * 527 + x] = 0xFFFFFF;
+  const Rect dirty{200, 300, 10, 10};
   g_platform->Present(changed, std::span(&dirty, 1));
-  EXPECT_EQ(drive::WindowPixel({origin.x + 200 * scale, origin.y + 300 * scale}), 0xFFFFFFu);
+  const Rect white = glumpo::common::ToWindow(p, {202, 302, 6, 6});
+  EXPECT_EQ(drive::WindowPixel({white.x + white.w / 2, white.y + white.h / 2}), 0xFFFFFFu);
+  expectShows(changed);
 
   // A click on the credits line arrives in frame coordinates; the border gives nothing.
-  drive::PushClick({origin.x + 130 * scale, origin.y + 295 * scale});
-  drive::PushClick({origin.x - 1, origin.y - 1});
-  drive::PushClick({origin.x + 527 * scale, origin.y + 10});
+  const Rect credits = glumpo::common::ToWindow(p, {130, 295, 1, 1});
+  drive::PushClick({credits.x, credits.y});
+  drive::PushClick({p.shown.x - 1, p.shown.y - 1});
+  drive::PushClick({p.shown.x + p.shown.w, p.shown.y + 10});
   const std::vector<InputEvent> events = TakeEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::kClick);
@@ -248,10 +275,12 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
 
   // The pointer too: a burst of moves is one event where it ended; on the border it is off
   // the frame, so off every label.
-  drive::PushMotion({origin.x + 10 * scale, origin.y + 10 * scale});
-  drive::PushMotion({origin.x + 200 * scale, origin.y + 300 * scale});
-  drive::PushClick({origin.x + 200 * scale, origin.y + 300 * scale});
-  drive::PushMotion({origin.x - 1, origin.y + 10});
+  const Rect at10 = glumpo::common::ToWindow(p, {10, 10, 1, 1});
+  const Rect at200 = glumpo::common::ToWindow(p, {200, 300, 1, 1});
+  drive::PushMotion({at10.x, at10.y});
+  drive::PushMotion({at200.x, at200.y});
+  drive::PushClick({at200.x, at200.y});
+  drive::PushMotion({p.shown.x - 1, p.shown.y + 10});
   const std::vector<InputEvent> moves = TakeEvents();
   ASSERT_EQ(moves.size(), 3u);
   EXPECT_EQ(moves[0].kind, InputEvent::Kind::kPointer);
@@ -271,6 +300,166 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0].x, 130);
   EXPECT_EQ(back[0].y, 295);
+}
+
+// Changes of the window's size after pushing the display keys given and draining once; whether
+// the window is then full screen.
+std::pair<int, bool> DrainAfter(int f11, int altEnter) {
+  const drive::SizeChangeCounter counter;
+  for (int i = 0; i < f11; ++i)
+    drive::PushKey(drive::Key::kF11);
+  for (int i = 0; i < altEnter; ++i)
+    drive::PushKey(drive::Key::kReturn, true);
+  drive::PushKey(drive::Key::k5);
+  EXPECT_EQ(KeyDowns(TakeEvents()), std::vector<int>{vk::k5});
+  const std::optional<Size> size = drive::WindowSurfaceSize();
+  return {counter.Count(), size && *size != Size{527, 600}};
+}
+
+TEST_F(Backend, ABurstOfDisplayKeysChangesTheWindowOnceToTheLastStateAskedFor) {
+  // What one press costs SDL in reported size changes, there and back.
+  const auto [toFull, full] = DrainAfter(1, 0);
+  ASSERT_TRUE(full);
+  ASSERT_GT(toFull, 0);
+  const auto [toWindow, stillFull] = DrainAfter(0, 1);
+  ASSERT_FALSE(stillFull);
+  struct Case {
+    const char* what;
+    int f11;
+    int altEnter;
+    bool fullscreenAfter;
+    int changes;
+  };
+  const Case cases[] = {
+      {"nine presses: full screen, as one press", 9, 0, true, toFull},
+      {"eight more: still full screen, no change", 4, 4, true, 0},
+      {"one more: the window, as one press", 0, 1, false, toWindow},
+      {"an even burst from the window: no change", 6, 6, false, 0},
+  };
+  for (const Case& c : cases) {
+    const auto [changes, fullscreen] = DrainAfter(c.f11, c.altEnter);
+    EXPECT_EQ(changes, c.changes) << c.what;
+    EXPECT_EQ(fullscreen, c.fullscreenAfter) << c.what;
+  }
+}
+
+// Runs `action` on another thread after `ms`, as the window server or a user would, while the
+// test's thread sleeps in the backend.
+class Later {
+ public:
+  Later(int ms, std::function<void()> action)
+      : thread_([ms, action = std::move(action)] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+          action();
+        }) {}
+  ~Later() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+double WallMs(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
+}
+
+TEST_F(Backend, CloseRequestsAndSignalsComeBeforeEverythingQueued) {
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"the window's close", [] { drive::PushWindowEvent(drive::WindowEvent::kClose); }},
+      {"SIGTERM", [] { std::raise(SIGTERM); }},
+      {"SIGINT", [] { std::raise(SIGINT); }},
+      {"SIGHUP", [] { std::raise(SIGHUP); }},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 50; ++i)
+      drive::PushKey(drive::Key::k5);
+    ASSERT_TRUE(g_platform->EventPending());  // the keys are in the game's queue now
+    drive::PushKey(drive::Key::kP);
+    c.close();
+    const std::vector<InputEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 52u) << c.what;
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::kClose) << c.what;
+    EXPECT_EQ(KeyDowns(events).back(), vk::kP) << c.what;
+  }
+}
+
+TEST_F(Backend, ASignalCutsSleepsAndWaitsShortUntilItsCloseIsTaken) {
+  std::raise(SIGTERM);
+  const auto start = std::chrono::steady_clock::now();
+  // Sixteen 55 ms sleeps of the death animation, and a long wait: none of them waits.
+  for (int i = 0; i < 16; ++i)
+    g_platform->SleepMs(55);
+  g_platform->WaitForEvent(g_platform->NowMs() + 60000);
+  EXPECT_LT(WallMs(start), 60000.0);
+  std::optional<InputEvent> event = g_platform->NextEvent();
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->kind, InputEvent::Kind::kClose);
+  // Once the close was taken, sleeps sleep again.
+  const std::int32_t before = g_platform->NowMs();
+  g_platform->SleepMs(30);
+  EXPECT_GE(g_platform->NowMs() - before, 30);
+}
+
+TEST_F(Backend, WithoutEverHavingTheFocusNothingIsHeld) {
+  // No window manager: the focus never comes, and a lost one is nothing to hold for.
+  drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
+  const std::int32_t before = g_platform->NowMs();
+  g_platform->SleepMs(20);
+  g_platform->WaitForEvent(g_platform->NowMs() + 20);
+  EXPECT_LT(g_platform->NowMs() - before, 1000);
+}
+
+TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
+  Image frame = Pattern();
+  g_platform->Present(frame, std::span(&kWhole, 1));
+  const std::uint32_t lit = drive::WindowPixel({100, 200});
+  ASSERT_NE(lit, 0u);
+  drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
+  drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
+  EXPECT_FALSE(g_platform->EventPending());
+  std::uint32_t heldPixel = 0;
+  const std::int32_t before = g_platform->NowMs();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const Later back(400, [&] {
+      heldPixel = drive::WindowPixel({100, 200});
+      drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
+    });
+    g_platform->SleepMs(10);
+  }
+  // The sleep lasted until the focus came back, and the game's clock did not see it.
+  EXPECT_GE(WallMs(start), 400.0);
+  EXPECT_LT(g_platform->NowMs() - before, 200);
+  EXPECT_EQ(heldPixel, (lit >> 1) & 0x7F7F7Fu);
+  EXPECT_EQ(drive::WindowPixel({100, 200}), lit);
+  EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(Backend, ACloseOrASignalEndsTheHold) {
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"the window's close", [] { drive::PushWindowEvent(drive::WindowEvent::kClose); }},
+      {"SIGTERM", [] { std::raise(SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
+    drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
+    EXPECT_FALSE(g_platform->EventPending()) << c.what;
+    {
+      const Later close(200, c.close);
+      g_platform->WaitForEvent(g_platform->NowMs() + 60000);
+    }
+    const std::optional<InputEvent> event = g_platform->NextEvent();
+    ASSERT_TRUE(event) << c.what;
+    EXPECT_EQ(event->kind, InputEvent::Kind::kClose) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The installed tree: `cmake --install` into a scratch prefix holds the program with its artwork,
-# the link in bin/, the desktop entry, icons, metadata and man page, each well formed; with
-# "run", the installed game is started through its link in a private Xvfb and must show the
-# enhanced title and its icon, which it only can when it finds its files.
+# The installed tree: `cmake --install` into a scratch prefix holds the program in games/, its
+# artwork, icon and help page in share/games/glumpo/, the desktop entry, icons, metadata, man page
+# and changelog, each well formed; with "run", the installed game is started in a private Xvfb
+# and must show the enhanced title and its icon, which it only can when it finds its files.
 # Usage: install.sh <build folder> [run]
 set -u
 build=$1
@@ -27,22 +27,24 @@ fi
 rm -f "$prefix.log"
 
 if [ "$mode" = tree ]; then
-  [ -L "$prefix/bin/glumpo" ] || fail "bin/glumpo is not a link"
-  [ "$(readlink "$prefix/bin/glumpo")" = ../lib/glumpo/glumpo ] ||
-    fail "bin/glumpo points at $(readlink "$prefix/bin/glumpo")"
-  [ -x "$prefix/bin/glumpo" ] || fail "bin/glumpo does not reach an executable"
-  for f in glumpo glumpopics.jpg level1.jpg level2.jpg level3.jpg level4.jpg level5.jpg \
+  [ -x "$prefix/games/glumpo" ] && [ -f "$prefix/games/glumpo" ] || fail "games/glumpo is no executable"
+  [ "$(ls "$prefix/games")" = glumpo ] || fail "games/ holds more than the program: $(ls "$prefix/games")"
+  for f in glumpopics.jpg level1.jpg level2.jpg level3.jpg level4.jpg level5.jpg \
     level6.jpg level7.jpg level8.jpg levelold.gif glumpo-32.png how-to-play.html; do
-    [ -s "$prefix/lib/glumpo/$f" ] || fail "lib/glumpo/$f is missing"
+    [ -s "$prefix/share/games/glumpo/$f" ] || fail "share/games/glumpo/$f is missing"
   done
-  cmp -s "$build/glumpopics.jpg" "$prefix/lib/glumpo/glumpopics.jpg" ||
+  cmp -s "$build/glumpopics.jpg" "$prefix/share/games/glumpo/glumpopics.jpg" ||
     fail "installed sprite sheet differs from the built one"
+  gzip -dc "$prefix/share/doc/glumpo/changelog.gz" 2>/dev/null | head -n 1 | grep -q '^glumpo (' ||
+    fail "no changelog in share/doc/glumpo"
 
   desktop=$prefix/share/applications/org.glumpo.Glumpo.desktop
   [ -s "$desktop" ] || fail "no desktop entry"
   grep -qx 'Exec=glumpo' "$desktop" || fail "desktop entry does not run glumpo"
   grep -qx 'Icon=glumpo' "$desktop" || fail "desktop entry does not name the icon"
   grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "desktop entry categories"
+  # Task bars tie the window to the entry by its class (the game sets it to the entry's id).
+  grep -qx 'StartupWMClass=org.glumpo.Glumpo' "$desktop" || fail "desktop entry names no window class"
   if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
   fi
@@ -63,6 +65,8 @@ if [ "$mode" = tree ]; then
   grep -q '@' "$metainfo" && fail "metainfo has an unreplaced @VARIABLE@"
   grep -q '<launchable type="desktop-id">org.glumpo.Glumpo.desktop</launchable>' "$metainfo" ||
     fail "metainfo does not name the desktop entry"
+  grep -q '<url type="homepage">' "$metainfo" || fail "metainfo names no homepage"
+  grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo carries no screenshot"
   if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate --no-net "$metainfo" >"$prefix/validate.log" 2>&1 ||
       { cat "$prefix/validate.log"; fail "appstreamcli validate"; }
@@ -93,7 +97,7 @@ trap 'stop_xvfb; cleanup_prefix' EXIT
 
 lonely=$e2e_dir/lonely
 mkdir -p "$lonely"
-cp "$prefix/lib/glumpo/glumpo" "$lonely/glumpo"
+cp "$prefix/games/glumpo" "$lonely/glumpo"
 
 title_hash() {  # screenshot file -> hash of the title rows
   convert "$1" -crop 442x30+38+256 +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
@@ -123,20 +127,23 @@ run_and_shoot() {
     sleep 0.1
   done
   xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON 2>/dev/null | head -c 100 >"$iconfile"
+  xprop -id "$wid" WM_CLASS >>"$iconfile" 2>/dev/null
   kill "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
   app_pid=
 }
 
-run_and_shoot "$prefix/bin/glumpo" "$e2e_dir/installed.png" "$e2e_dir/installed.icon"
+run_and_shoot "$prefix/games/glumpo" "$e2e_dir/installed.png" "$e2e_dir/installed.icon"
 run_and_shoot "$lonely/glumpo" "$e2e_dir/lonely.png" "$e2e_dir/lonely.icon"
 [ "$(yellow_in_title "$e2e_dir/installed.png")" -gt 20 ] || fail "installed game shows no title"
 [ "$(yellow_in_title "$e2e_dir/lonely.png")" -gt 20 ] || fail "lonely copy shows no title"
 [ "$(title_hash "$e2e_dir/installed.png")" != "$(title_hash "$e2e_dir/lonely.png")" ] ||
   fail "installed game shows the classic title: it did not find level1.jpg"
+grep -q 'WM_CLASS(STRING) = "org.glumpo.Glumpo", "org.glumpo.Glumpo"' "$e2e_dir/installed.icon" ||
+  fail "installed game's window class is not the desktop entry's id: $(grep WM_CLASS "$e2e_dir/installed.icon")"
 grep -q '= 32, 32, ' "$e2e_dir/installed.icon" ||
   fail "installed game has no 32 x 32 window icon: $(cat "$e2e_dir/installed.icon")"
 grep -q '= 32, 32, ' "$e2e_dir/lonely.icon" && fail "lonely copy has an icon it cannot have found"
 
-[ "$failures" -eq 0 ] && echo "installed game: finds its artwork through bin/glumpo"
+[ "$failures" -eq 0 ] && echo "installed game: finds its artwork in share/games/glumpo"
 [ "$failures" -eq 0 ]

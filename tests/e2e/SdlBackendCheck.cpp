@@ -164,8 +164,13 @@ TEST_F(Backend, WindowIsHiddenUntilShownThenCentredAt527By600) {
   EXPECT_NE(geometry.find("Y=84\n"), std::string::npos) << geometry;
 }
 
-TEST_F(Backend, WindowCarriesCaptionAndIcon) {
+TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
   const std::string name = Capture("xprop -id " + g_windowId + " WM_NAME");
+  // The desktop entry's id, which task bars match the window with.
+  const std::string windowClass = Capture("xprop -id " + g_windowId + " WM_CLASS");
+  EXPECT_NE(windowClass.find("\"org.glumpo.Glumpo\", \"org.glumpo.Glumpo\""), std::string::npos)
+      << windowClass;
+  EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
   EXPECT_NE(name.find(std::string("\"") + kCaption + "\""), std::string::npos) << name;
   if (std::getenv("GLUMPO_CHECK_ICON") == nullptr)
     GTEST_SKIP() << "no icon file given";
@@ -210,6 +215,8 @@ TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
   g_platform->Present(frame, std::span(&kWhole, 1));
   // Unmapping throws the window's contents away; mapping it again exposes it.
   Shell("xdotool windowunmap --sync " + g_windowId + " && xdotool windowmap --sync " + g_windowId);
+  // Unmapped, the window lost the keyboard focus; the game holds until it has it again.
+  Shell("xdotool windowfocus --sync " + g_windowId);
   bool exposed = false;
   for (int i = 0; i < 20 && !exposed; ++i) {
     const std::optional<InputEvent> event = NextWithin(100);
@@ -305,8 +312,10 @@ TEST_F(Backend, DigitsGoByPlaceAndLettersByWhatTheLayoutPrints) {
 
 TEST_F(Backend, KeypadDigitsAndUnusedKeysAreNotEvents) {
   // The final 5 marks the end: everything before it must have been dropped.
-  // F10 is the window's own zoom key and never reaches the game.
+  // F10 is the window's own size key and never reaches the game; on the test server's screen
+  // twice is there (the full height) and back.
   Shell("xdotool key --window " + g_windowId + " KP_5 KP_1 KP_2 Shift_L Control_L F1 F10 5");
+  Shell("xdotool key --window " + g_windowId + " F10");
   const std::optional<InputEvent> event = NextWithin(2000);
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, InputEvent::Kind::kKeyDown);
@@ -355,8 +364,8 @@ TEST_F(Backend, PressBetweenTwoPollsIsRememberedOnceAndArrowsPollByState) {
 TEST_F(Backend, AutoRepeatIsAnEventButNotAFreshPress) {
   Shell("xdotool keydown --window " + g_windowId + " p");
   EXPECT_TRUE(g_platform->PollKey(vk::kP).pressedSincePreviousQuery);
-  // A second press of a key still held is what the X server sends for an auto-repeat.
-  Shell("xdotool keydown --window " + g_windowId + " p");
+  // Held past the server's auto-repeat delay (660 ms), the key repeats.
+  Shell("sleep 1");
   const auto key = g_platform->PollKey(vk::kP);
   EXPECT_TRUE(key.downNow);
   EXPECT_FALSE(key.pressedSincePreviousQuery);
@@ -366,7 +375,7 @@ TEST_F(Backend, AutoRepeatIsAnEventButNotAFreshPress) {
     if (event->kind == InputEvent::Kind::kKeyDown && event->keyCode == vk::kP)
       ++downs;
   }
-  EXPECT_EQ(downs, 2);
+  EXPECT_GE(downs, 2);
 }
 
 TEST_F(Backend, PointerMovesAndLeftClicksCarryWindowCoordinates) {
@@ -550,14 +559,24 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
     GTEST_SKIP() << "runs only with GLUMPO_CHECK_NO_DISPLAY=1";
   struct Case {
     const char* display;
+    const char* driver;
     const char* cause;
+    const char* notNamed;
   };
-  const Case cases[] = {{nullptr, "DISPLAY is not set"}, {":4999", ":4999"}};
+  const Case cases[] = {{nullptr, nullptr, "DISPLAY is not set", "Wayland"},
+                        {":4999", nullptr, ":4999", "Wayland"},
+                        // Asked for Wayland with an X display about: the error is Wayland's.
+                        {":4999", "wayland", "Wayland", ":4999"}};
   for (const Case& c : cases) {
     if (c.display) {
       setenv("DISPLAY", c.display, 1);
     } else {
       unsetenv("DISPLAY");
+    }
+    if (c.driver) {
+      setenv("SDL_VIDEODRIVER", c.driver, 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
     }
     ::testing::internal::CaptureStderr();
     std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform(kFrameSize);
@@ -565,8 +584,10 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
     EXPECT_FALSE(platform);
     EXPECT_EQ(error.rfind("glumpo: cannot open a window: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    EXPECT_EQ(error.find(c.notNamed), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   }
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(NoDisplay, ADriverChosenOnPurposeIsHonoured) {

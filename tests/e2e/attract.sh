@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a private Xvfb: its window and icon, the attract screen's pixels, a coin, the
-# speed key, the credits line's tool tip, then Esc and SIGTERM, each ending it cleanly.
+# speed key, the credits line's tool tip, full screen without a window manager, then Esc and
+# SIGTERM, each ending it cleanly.
 # Usage: attract.sh <path of glumpo> [docs/attract.png]
 # With GLUMPO_UPDATE_DOCS=1 the first screenshot is saved as the given picture.
 set -u
@@ -98,6 +99,31 @@ sleep 0.3
 shot "$tip"
 [ "$(count_exact "$tip" 0 300 526 360 255 255 225)" -eq 0 ] ||
   { fail "tool tip still shown after the pointer left"; keep_for_inspection "$tip"; }
+
+# Full screen with no window manager to grant it: the window itself covers the screen, the
+# frame filling its height; F11 again gives the window back.
+xdotool key --window "$wid" F11
+full="$e2e_dir/full.png"
+for i in $(seq 30); do
+  case "$(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')" in *"X=0 Y=0 WIDTH=1024 HEIGHT=768 "*) break ;; esac
+  sleep 0.1
+done
+case "$(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')" in
+  *"X=0 Y=0 WIDTH=1024 HEIGHT=768 "*)
+    sleep 0.3
+    shot "$full"
+    # The 768-row screen shows the frame 674 x 768 from column 175: the title's rows 328..364.
+    [ "$(count_exact "$full" 175 328 848 364 255 255 0)" -gt 20 ] ||
+      { fail "full screen without a window manager shows no title"; keep_for_inspection "$full"; } ;;
+  *) fail "full screen without a window manager: the window is $(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')" ;;
+esac
+xdotool key --window "$wid" F11
+for i in $(seq 30); do
+  case "$(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')" in *"WIDTH=527 HEIGHT=600 "*) break ;; esac
+  sleep 0.1
+done
+case "$(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')" in *"WIDTH=527 HEIGHT=600 "*) ;;
+  *) fail "F11 again did not give the window back" ;; esac
 
 expect_clean_exit_after_esc
 

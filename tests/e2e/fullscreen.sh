@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Full screen and zoom of the real game on a 2560 x 1440 Xvfb under a window manager: F10 zooms
-# the window to 2x and back, F11 fills the screen at 2x centred on black, Alt+Enter returns;
-# every scale shows the same pixels as 1x, in square blocks, and a click on the credits line
-# still opens the help page while one on the border does nothing.
+# Full screen and window sizes of the real game on a 2560 x 1440 Xvfb under a window manager: F10
+# steps the window to 2x, to the 2.4x that fills the screen's height, and back to 1x; F11 fills
+# the screen's height (2x would fill only 83 % of it) centred on black, Alt+Enter returns. 2x
+# shows the 1x pixels in square blocks, the smoothed sizes show them sharp (sampled at the pixel
+# centres they give the 1x picture back), and a click on the credits line still opens the help
+# page while one on the border does nothing.
 # Usage: fullscreen.sh <path of glumpo> [folder for the screenshots]
 set -u
 glumpo=$1
@@ -59,6 +61,14 @@ yellow_title() {  # picture geometry-of-the-title-rows
   convert "$1" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
     awk '$1 == 255 && $2 == 255 && $3 == 0 { n++ } END { print n + 0 }'
 }
+# A smoothed picture of the top 450 rows, sampled at the centres of its 1x pixels, is the 1x
+# picture: each frame pixel keeps a sharp core, with soft seams only between pixels.
+check_smoothed() {  # picture-of-the-top-rows name
+  convert "$1" -sample 527x450! "png:$e2e_dir/sampled.png"
+  local off
+  off=$(differing "$e2e_dir/sampled.png" "$e2e_dir/top1x.png")
+  [ "$off" = 0 ] || fail "$2: sampled at its pixel centres, $off pixels differ from 1x"
+}
 # A 2x picture is sharp when halving it by sampling and doubling it again changes nothing; the
 # half is then the 1x picture.
 check_double() {  # 2x-picture name
@@ -86,7 +96,8 @@ done
 wait_geometry 527 600
 crop "$e2e_dir/1x.png" 527x450+0+0 "$e2e_dir/top1x.png"
 
-# F10: 2x, the largest zoom a 1440-row screen holds; F10 again: back to 1x.
+# F10: 2x, the largest whole zoom a 1440-row screen holds; then 2.4x, the screen's full height;
+# then back to 1x.
 xdotool key --window "$wid" F10
 if wait_geometry 1054 1200; then
   sleep 0.3
@@ -95,21 +106,28 @@ if wait_geometry 1054 1200; then
   check_double "$e2e_dir/top2x.png" "zoom 2x"
 fi
 xdotool key --window "$wid" F10
+if wait_geometry 1264 1440; then
+  sleep 0.3
+  shot_window "$e2e_dir/zoomfill.png"
+  crop "$e2e_dir/zoomfill.png" 1264x1080+0+0 "$e2e_dir/topfill.png"
+  check_smoothed "$e2e_dir/topfill.png" "zoom to the screen's height"
+fi
+xdotool key --window "$wid" F10
 wait_geometry 527 600
 
-# F11: the whole screen, the frame at 2x in the middle, black around it.
+# F11: the whole screen, the frame 1264 x 1440 in the middle, black around it.
 xdotool key --window "$wid" F11
 if wait_geometry 2560 1440; then
   sleep 0.3
   shot_screen "$e2e_dir/full.png"
-  crop "$e2e_dir/full.png" 1054x900+753+120 "$e2e_dir/topfull.png"
-  check_double "$e2e_dir/topfull.png" "full screen"
-  [ "$(non_black "$e2e_dir/full.png" 753x1440+0+0)" = 0 ] || fail "full screen: left border not black"
-  [ "$(non_black "$e2e_dir/full.png" 753x1440+1807+0)" = 0 ] || fail "full screen: right border not black"
-  [ "$(non_black "$e2e_dir/full.png" 2560x120+0+0)" = 0 ] || fail "full screen: top border not black"
+  crop "$e2e_dir/full.png" 1264x1080+648+0 "$e2e_dir/topfull.png"
+  check_smoothed "$e2e_dir/topfull.png" "full screen"
+  [ "$(non_black "$e2e_dir/full.png" 648x1440+0+0)" = 0 ] || fail "full screen: left border not black"
+  [ "$(non_black "$e2e_dir/full.png" 648x1440+1912+0)" = 0 ] || fail "full screen: right border not black"
+  [ "$(non_black "$e2e_dir/full.png" 1264x1440+648+0)" -gt 20000 ] || fail "full screen: the frame is not shown"
 
-  # The credits line, frame (126..395, 288..317), lies at 2x from (753, 120) on.
-  xdotool mousemove $((753 + 2 * 260)) $((120 + 2 * 303)) click 1
+  # The credits line, frame (126..395, 288..317), lies at 2.4x from (648, 0) on.
+  xdotool mousemove $((648 + 260 * 1264 / 527)) $((303 * 1440 / 600)) click 1
   for i in $(seq 30); do
     [ -s "$e2e_dir/opened" ] && break
     sleep 0.1
@@ -132,7 +150,7 @@ if wait_geometry 527 600; then
 fi
 
 if [ -n "$keep" ]; then
-  mkdir -p "$keep" && cp "$e2e_dir"/{1x,zoom2,full,back}.png "$keep"/ 2>/dev/null
+  mkdir -p "$keep" && cp "$e2e_dir"/{1x,zoom2,zoomfill,full,back}.png "$keep"/ 2>/dev/null
 fi
 xdotool key --window "$wid" Escape 2>/dev/null
 for i in $(seq 20); do

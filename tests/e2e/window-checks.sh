@@ -27,8 +27,9 @@ count_exact() {  # file x0 y0 x1 y1 r g b
 keep_for_inspection() { cp "$1" "$PWD/${failure_prefix}-failure-$(basename "$1")" 2>/dev/null; }
 
 # Starts the game in the private X server and finds its window (wid); app_pid is the game.
+# SIGINT as from a terminal: a script's background job would otherwise start with it ignored.
 start_game() {
-  "$glumpo" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr" &
+  env --default-signal=INT "$glumpo" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr" &
   app_pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glumpo$' 2>/dev/null | head -n 1)
   if [ -z "$wid" ]; then

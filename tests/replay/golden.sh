@@ -2,9 +2,10 @@
 # Replays game.txt and compares the notable lines of its state dump with golden.jsonl: every
 # entry into play, every pass that ends a life or a level, and every 50th pass.
 # GLUMPO_UPDATE_GOLDEN=1 writes the golden file anew.
+# Usage: tests/replay/golden.sh [path of glumpo-replay, default build/glumpo-replay]
 set -euo pipefail
-replay=$1
 here=$(cd "$(dirname "$0")" && pwd)
+replay=${1:-$here/../../build/glumpo-replay}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$replay" "$here/game.txt" --out "$out" --until 60000

@@ -1,6 +1,7 @@
 // A whole one-player game over program folders in which one artwork file is broken: missing,
-// empty, cut short, noise, another format under its name, tiny, absurdly large, a folder or
-// unreadable. The game must play on with what it has and keep the images it had.
+// empty, cut short, noise, another format under its name, tiny, absurdly large, a folder,
+// unreadable, a FIFO or a link to /dev/zero; and the icon and the help page as a FIFO or
+// /dev/zero. The game must play on with what it has and keep the images it had.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,8 @@ enum class Breakage {
   kHuge,
   kFolder,
   kUnreadable,
+  kFifo,     // a reader that opens it plainly waits for a writer forever
+  kDevZero,  // a link to /dev/zero: endless bytes, and no size to say so
 };
 
 const char* Name(Breakage b) {
@@ -63,6 +66,10 @@ const char* Name(Breakage b) {
       return "Folder";
     case Breakage::kUnreadable:
       return "Unreadable";
+    case Breakage::kFifo:
+      return "Fifo";
+    case Breakage::kDevZero:
+      return "DevZero";
   }
   return "?";
 }
@@ -90,9 +97,14 @@ std::vector<Case> AllCases() {
     for (const Breakage b :
          {Breakage::kMissing, Breakage::kEmpty, Breakage::kTruncated, Breakage::kRandomBytes,
           Breakage::kPngInside, gif ? Breakage::kJpegInside : Breakage::kGifInside,
-          Breakage::kOnePixel, Breakage::kHuge, Breakage::kFolder, Breakage::kUnreadable}) {
+          Breakage::kOnePixel, Breakage::kHuge, Breakage::kFolder, Breakage::kUnreadable,
+          Breakage::kFifo, Breakage::kDevZero}) {
       cases.push_back({file, b});
     }
+  }
+  for (const std::string file : {"glumpo-32.png", "how-to-play.html"}) {
+    for (const Breakage b : {Breakage::kFifo, Breakage::kDevZero})
+      cases.push_back({file, b});
   }
   return cases;
 }
@@ -210,7 +222,10 @@ class BrokenArtworkTest : public ::testing::TestWithParam<Case> {
     ASSERT_TRUE(fs::exists(folder_.Path() / "level1.jpg")) << "build the artwork first";
   }
   void TearDown() override {
-    // chmod 000 files must still be removable with the folder.
+    // chmod 000 files must still be removable with the folder. Only those: a link would lead
+    // the change to what it names (/dev/zero).
+    if (GetParam().breakage != Breakage::kUnreadable)
+      return;
     std::error_code ec;
     fs::permissions(Broken(), fs::perms::owner_all, ec);
   }
@@ -222,7 +237,7 @@ class BrokenArtworkTest : public ::testing::TestWithParam<Case> {
     const Case& c = GetParam();
     const fs::path target = Broken();
     const bool gif = c.file.ends_with(".gif");
-    const Bytes good = ReadAll(Good(c.file));
+    const Bytes good = fs::exists(Good(c.file)) ? ReadAll(Good(c.file)) : Bytes{};
     fs::remove(target);
     switch (c.breakage) {
       case Breakage::kMissing:
@@ -265,6 +280,12 @@ class BrokenArtworkTest : public ::testing::TestWithParam<Case> {
         WriteAll(target, good);
         fs::permissions(target, fs::perms::none);
         break;
+      case Breakage::kFifo:
+        ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+        break;
+      case Breakage::kDevZero:
+        fs::create_symlink("/dev/zero", target);
+        break;
     }
   }
 
@@ -289,8 +310,15 @@ TEST_P(BrokenArtworkTest, GamePlaysOnWithWhatItHas) {
     t.os.Tap(50, kE);  // the classic look reads this one
   t.os.Tap(100, k5);
   t.os.Tap(300, k1);
-  t.os.Close(15 * 60 * 1000);  // the bound: a game without steering ends well before
+  // Back on the attract screen: the credits line, whose click hands the page's address on.
+  constexpr std::int32_t kEnd = 15 * 60 * 1000;  // the bound: a game without steering ends well before
+  t.os.Click(kEnd - 100, 260, 303);
+  t.os.Close(kEnd);
   testing::RunUntilClosed(*t);
+  ASSERT_EQ(t.os.OpenedAddresses().size(), 1u);
+  EXPECT_NE(t.os.OpenedAddresses()[0].find("how-to-play.html"), std::string::npos);
+  // The icon is handed on only when it is a file to read.
+  EXPECT_EQ(t.os.Icon().empty(), c.file == "glumpo-32.png");
 
   // The game ran to its end: three lives lost and back on the attract screen.
   EXPECT_GT(watch.passes, 100);
@@ -313,9 +341,11 @@ TEST_P(BrokenArtworkTest, GamePlaysOnWithWhatItHas) {
   };
   const presentation::Surface blank = Blank(w.pctpicture);
   if (c.file == "level1.jpg") {
-    // An empty, missing or unlistable first maze picture turns the enhanced look off.
+    // An empty, missing or unlistable first maze picture, or no file at all, turns the enhanced
+    // look off.
     const bool classic = c.breakage == Breakage::kMissing || c.breakage == Breakage::kEmpty ||
-                         c.breakage == Breakage::kFolder;
+                         c.breakage == Breakage::kFolder || c.breakage == Breakage::kFifo ||
+                         c.breakage == Breakage::kDevZero;
     EXPECT_EQ(watch.enhanced, classic ? model::kFalse : model::kTrue);
     EXPECT_TRUE(Same(watch.picture, classic   ? good("levelold.gif")
                                     : decoded ? Shown(w.pctpicture, *decoded, false)
@@ -336,7 +366,7 @@ TEST_P(BrokenArtworkTest, GamePlaysOnWithWhatItHas) {
 INSTANTIATE_TEST_SUITE_P(Matrix, BrokenArtworkTest, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            std::string file = info.param.file;
-                           std::erase(file, '.');
+                           std::erase_if(file, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; });
                            return file + "_" + Name(info.param.breakage);
                          });
 

@@ -15,7 +15,17 @@ SDL_Window* GameWindow() {
   return nullptr;
 }
 
+int SDLCALL CountSizeChanges(void* count, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    ++*static_cast<int*>(count);
+  return 0;
+}
+
 }  // namespace
+
+SizeChangeCounter::SizeChangeCounter() { SDL_AddEventWatch(&CountSizeChanges, &count_); }
+
+SizeChangeCounter::~SizeChangeCounter() { SDL_DelEventWatch(&CountSizeChanges, &count_); }
 
 std::unique_ptr<VirtualPad> VirtualPad::Attach() {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
@@ -83,14 +93,35 @@ void PushKey(Key key, bool alt) {
 
 void PushClick(Point at) {
   SDL_Window* window = GameWindow();
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event event{};
+    event.button.type = type;
+    event.button.windowID = window != nullptr ? SDL_GetWindowID(window) : 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = at.x;
+    event.button.y = at.y;
+    SDL_PushEvent(&event);
+  }
+}
+
+void PushWindowEvent(WindowEvent what) {
+  SDL_Window* window = GameWindow();
   SDL_Event event{};
-  event.button.type = SDL_MOUSEBUTTONDOWN;
-  event.button.windowID = window != nullptr ? SDL_GetWindowID(window) : 0;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = SDL_PRESSED;
-  event.button.clicks = 1;
-  event.button.x = at.x;
-  event.button.y = at.y;
+  event.window.type = SDL_WINDOWEVENT;
+  event.window.windowID = window != nullptr ? SDL_GetWindowID(window) : 0;
+  switch (what) {
+    case WindowEvent::kFocusGained:
+      event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+      break;
+    case WindowEvent::kFocusLost:
+      event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+      break;
+    case WindowEvent::kClose:
+      event.window.event = SDL_WINDOWEVENT_CLOSE;
+      break;
+  }
   SDL_PushEvent(&event);
 }
 

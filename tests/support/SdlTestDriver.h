@@ -44,6 +44,22 @@ void PushKey(Key key, bool alt = false);
 // A left click at a point of the window, and the pointer moving to one.
 void PushClick(Point window);
 void PushMotion(Point window);
+// What the window server tells the window about itself.
+enum class WindowEvent { kFocusGained, kFocusLost, kClose };
+void PushWindowEvent(WindowEvent what);
+// Counts the changes of the window's size SDL reports while it lives.
+class SizeChangeCounter {
+ public:
+  SizeChangeCounter();
+  ~SizeChangeCounter();
+  SizeChangeCounter(const SizeChangeCounter&) = delete;
+  SizeChangeCounter& operator=(const SizeChangeCounter&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
 // The game's window surface: its size and one pixel as 0xRRGGBB.
 std::optional<Size> WindowSurfaceSize();
 std::uint32_t WindowPixel(Point at);

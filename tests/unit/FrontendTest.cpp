@@ -190,7 +190,8 @@ TEST_F(FrontendTest, TheCreditsLineShowsItsAddressWhenThePointerRests) {
   EXPECT_FALSE(w().tip.visible);  // rested only 490 ms
   LoopUntil(now + 810);
   ASSERT_TRUE(w().tip.visible);
-  EXPECT_EQ(w().tip.text, frontend::CreditsAddress(g()));
+  EXPECT_EQ(w().tip.text, frontend::CreditsTip(g()));
+  EXPECT_EQ(w().tip.text.rfind('/', 0), 0u);  // a path, not an address
   t.os.Pointer(now + 900, 20, 20);
   LoopUntil(now + 950);
   EXPECT_FALSE(w().tip.visible);

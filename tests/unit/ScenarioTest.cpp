@@ -282,5 +282,46 @@ TEST_F(ScenarioTest, TheSameScriptGivesTheSameGame) {
   EXPECT_FALSE(a.empty());
 }
 
+TEST(MuteTest, MutedPlayIsTheSameGameWithoutItsSounds) {
+  // The same game thrice: with sound, muted by M from before the start, and muted from 20 s to
+  // 60 s, in a phase of play.
+  struct Run {
+    std::vector<std::int32_t> catches;
+    std::int32_t score = 0;
+    std::vector<std::int32_t> soundTimes;
+  };
+  auto play = [](std::initializer_list<std::int32_t> mPresses) {
+    testing::TestGame game;
+    Recorder r(*game, game.os);
+    game->Observer = &r;
+    for (const std::int32_t ms : mPresses) game.os.Tap(ms, kM);
+    game.os.Tap(100, k5);
+    game.os.Tap(300, k1);
+    game.os.KeyDown(9000, kUp);
+    game.os.KeyUp(9500, kUp);
+    game.os.Close(3 * 60 * 1000);
+    testing::RunUntilClosed(*game);
+    Run run{r.catches, game->Player.Score, {}};
+    for (const auto& sound : game.os.Sounds()) run.soundTimes.push_back(sound.ms);
+    return run;
+  };
+  const Run heard = play({});
+  const Run silent = play({50});
+  const Run partly = play({20000, 60000});
+  ASSERT_FALSE(heard.catches.empty());
+  ASSERT_FALSE(heard.soundTimes.empty());
+  EXPECT_EQ(silent.catches, heard.catches);
+  EXPECT_EQ(silent.score, heard.score);
+  EXPECT_TRUE(silent.soundTimes.empty());
+  EXPECT_EQ(partly.catches, heard.catches);
+  EXPECT_EQ(partly.score, heard.score);
+  // Exactly the clips outside the muted span start, at the same times.
+  std::vector<std::int32_t> outside;
+  for (const std::int32_t ms : heard.soundTimes)
+    if (ms < 20000 || ms >= 60000) outside.push_back(ms);
+  EXPECT_EQ(partly.soundTimes, outside);
+  EXPECT_LT(outside.size(), heard.soundTimes.size());
+}
+
 }  // namespace
 }  // namespace glumpo

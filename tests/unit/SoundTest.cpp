@@ -59,6 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
         BusyCase{"OthersAlwaysStart", {{1000, 5}, {1001, 3}, {1002, 1}}, {5, 3, 1}}),
     [](const ::testing::TestParamInfo<BusyCase>& info) { return info.param.name; });
 
+TEST_P(BusyRuleTest, MutedStartsNothingButCountsTheSame) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> heard;  // LastSound, SoundBusyUntil
+  for (const auto& [ms, index] : GetParam().plays) {
+    At(ms, index);
+    heard.emplace_back(g().Sound.LastSound, g().Sound.SoundBusyUntil);
+  }
+  testing::TestGame muted;
+  for (std::size_t i = 0; i < kSizes.size(); ++i) muted->Sound.Sounds[i] = clips[i];
+  muted->Sound.Muted = true;
+  std::vector<std::pair<std::int32_t, std::int32_t>> counted;
+  for (const auto& [ms, index] : GetParam().plays) {
+    muted.os.AdvanceTo(ms);
+    presentation::PlaySound(*muted, index);
+    counted.emplace_back(muted->Sound.LastSound, muted->Sound.SoundBusyUntil);
+  }
+  EXPECT_EQ(counted, heard);
+  EXPECT_TRUE(muted.os.Sounds().empty());
+}
+
 TEST_F(SoundTest, BusyTimesFollowTheStoredSizes) {
   const std::array<std::int32_t, 7> busy = {511, 1518, 366, 649, 1215, 4880, 3328};
   for (int i = 0; i < 7; ++i) {

@@ -1,0 +1,57 @@
+// The command line: no arguments start the game; --help and --version answer and exit 0;
+// anything else is refused with the usage on standard error and status 2.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using glumpo::app::ReadCommandLine;
+
+struct LineCase {
+  std::vector<std::string_view> args;
+  bool startGame;
+  int status;
+  const char* outHas;  // a text standard output must hold ("" for nothing at all)
+  const char* errHas;
+};
+
+class CommandLineCases : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineCases, AnswersAsADesktopProgram) {
+  const LineCase& c = GetParam();
+  const auto line = ReadCommandLine(c.args);
+  EXPECT_EQ(line.startGame, c.startGame);
+  EXPECT_EQ(line.status, c.status);
+  if (*c.outHas == '\0')
+    EXPECT_TRUE(line.out.empty()) << line.out;
+  else
+    EXPECT_NE(line.out.find(c.outHas), std::string::npos) << line.out;
+  if (*c.errHas == '\0')
+    EXPECT_TRUE(line.err.empty()) << line.err;
+  else
+    EXPECT_NE(line.err.find(c.errHas), std::string::npos) << line.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineCases,
+    ::testing::Values(LineCase{{}, true, 0, "", ""},
+                      LineCase{{"--help"}, false, 0, "Usage: glumpo", ""},
+                      LineCase{{"--version"}, false, 0, "glumpo 1.", ""},
+                      LineCase{{"--fullscreen"}, false, 2, "", "unknown option '--fullscreen'"},
+                      LineCase{{"-h"}, false, 2, "", "Usage: glumpo"},
+                      LineCase{{"level1.jpg"}, false, 2, "", "unknown option 'level1.jpg'"},
+                      LineCase{{"--help", "--bogus"}, false, 2, "", "unknown option '--bogus'"},
+                      LineCase{{"--help", "--version"}, false, 2, "", "Usage: glumpo"}));
+
+TEST(CommandLineHelp, NamesEveryKeyTheGameAnswers) {
+  const std::string help = ReadCommandLine(std::vector<std::string_view>{"--help"}).out;
+  for (const char* key : {"5 ", "1, 2", "arrow keys", "P ", "S ", "E ", "M ", "F10", "F11",
+                          "Alt+Enter", "Esc", "Drag", "--help", "--version"})
+    EXPECT_NE(help.find(key), std::string::npos) << key;
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The Debian package as a distribution and a user meet it: lintian reports no error and no
+# warning; installed, the menu entry's command starts the game, which finds its files; removed
+# and purged, it leaves nothing behind. The install goes into the running system, so it runs
+# only as root, only when asked (CI=true, as on CI's fresh machine, or GLUMPO_INSTALL_TEST=1)
+# and only where no glumpo package is installed already.
+# Usage: tests/package/deb.sh <glumpo_*.deb>
+set -u
+deb=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+if command -v lintian >/dev/null 2>&1; then
+  # Errors and warnings fail; the informational tags are advice.
+  lintian --fail-on error,warning "$deb" >"${TMPDIR:-/tmp}/glumpo-lintian.$$" 2>&1
+  status=$?
+  report=$(grep -v 'running with root privileges' "${TMPDIR:-/tmp}/glumpo-lintian.$$")
+  rm -f "${TMPDIR:-/tmp}/glumpo-lintian.$$"
+  [ "$status" -eq 0 ] || fail "lintian: $report"
+  [ -n "$report" ] && echo "$report"
+  [ "$status" -eq 0 ] && echo "lintian: no error, no warning"
+else
+  echo "SKIP lintian: not installed"
+fi
+
+if [ "${CI:-}" != true ] && [ "${GLUMPO_INSTALL_TEST:-}" != 1 ]; then
+  echo "SKIP install: installs into this system; set GLUMPO_INSTALL_TEST=1 to let it"
+  [ "$failures" -eq 0 ]
+  exit
+fi
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP install: needs root"
+  [ "$failures" -eq 0 ]
+  exit
+fi
+if dpkg-query -W -f='${Status}' glumpo 2>/dev/null | grep -q 'ok installed'; then
+  echo "SKIP install: a glumpo package is installed already"
+  [ "$failures" -eq 0 ]
+  exit
+fi
+
+snapshot() { find /usr /etc /opt /var/games -xdev 2>/dev/null | sort; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/glumpo-deb.XXXXXX")
+snapshot >"$work/before"
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq --no-install-recommends "$deb" </dev/null >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "apt-get install"; }
+
+entry=/usr/share/applications/org.glumpo.Glumpo.desktop
+command=$(sed -n 's/^Exec=//p' "$entry" 2>/dev/null)
+[ -n "$command" ] || fail "no Exec line in $entry"
+[ -x /usr/games/glumpo ] || fail "no /usr/games/glumpo"
+
+# The menu's command, as a desktop runs it: by name on the usual path, from the home folder.
+(
+  . "$here/../e2e/xvfb-session.sh"
+  require_tools Xvfb xdotool import convert od xprop
+  failure_prefix=package
+  . "$here/../e2e/window-checks.sh"
+  start_xvfb
+  mkdir -p "$e2e_dir/home"
+  cat >"$e2e_dir/menu" <<MENU
+#!/bin/sh
+cd "$e2e_dir/home" && HOME="$e2e_dir/home" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games exec $command
+MENU
+  chmod +x "$e2e_dir/menu"
+  glumpo="$e2e_dir/menu"
+  start_game
+  for _ in $(seq 50); do
+    shot "$e2e_dir/title.png"
+    [ "$(count_exact "$e2e_dir/title.png" 38 256 479 285 255 255 0)" -gt 20 ] && break
+    sleep 0.1
+  done
+  [ "$(count_exact "$e2e_dir/title.png" 38 256 479 285 255 255 0)" -gt 20 ] ||
+    fail "the menu's command shows no title"
+  # The window icon is read from /usr/share/games/glumpo: the files were found.
+  xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON 2>/dev/null | grep -q '= 32, 32, ' ||
+    fail "the installed game did not find its files (no window icon)"
+  expect_clean_exit_after_esc
+  exit "$failures"
+) || fail "the menu's command"
+
+dpkg --purge glumpo >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail "dpkg --purge"; }
+snapshot >"$work/after"
+left=$(comm -13 "$work/before" "$work/after")
+[ -z "$left" ] || fail "left behind after the purge: $left"
+gone=$(comm -23 "$work/before" "$work/after")
+[ -z "$gone" ] || fail "gone after the install and purge: $gone"
+rm -rf "$work"
+
+[ "$failures" -eq 0 ] && echo "package: lintian clean, installs, starts from the menu, purges without a trace"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Two builds of the same commit in two different folders give the same .deb, byte for byte.
+# Clones the commit twice, runs `make package` in each clone and compares the packages.
+# Usage: tests/package/reproducible.sh [commit, default HEAD]
+set -eu
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+commit=$(git -C "$repo" rev-parse "${1:-HEAD}")
+work=$(mktemp -d "${TMPDIR:-/tmp}/glumpo-repro.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# dpkg-buildflags maps the build folder out of the debug information only when its path has no
+# blank, as Debian's own build folders have none.
+for where in first/glumpo second/elsewhere/src; do
+  git clone -q --no-checkout "$repo" "$work/$where"
+  git -C "$work/$where" checkout -q "$commit"
+  make -C "$work/$where" package JOBS="${JOBS:-$(nproc)}" >"$work/$(dirname "$where" | tr / _).log" 2>&1 ||
+    { cat "$work/$(dirname "$where" | tr / _).log"; exit 1; }
+done
+a=$(ls "$work"/first/glumpo/build-package/glumpo_*.deb)
+b=$(ls "$work"/second/elsewhere/src/build-package/glumpo_*.deb)
+sha256sum "$a" "$b"
+if cmp -s "$a" "$b"; then
+  echo "reproducible: the two packages of $commit are the same, byte for byte"
+else
+  echo "FAIL: the two packages of $commit differ"
+  exit 1
+fi
