@@ -1,5 +1,6 @@
 // The clock: emscripten_get_now (the page's performance clock); a sleep is a browser timer that
-// the game's blocking loop waits for through ASYNCIFY.
+// the game's blocking loop waits for through ASYNCIFY. Sleeps and waits are where the game holds
+// while the page is away, as the desktop's do while its window is.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace {
 
 // Each sleep's start and end, for the page's frame figures (bench/web-figures.mjs).
 EM_JS(void, web_slept, (int ms, double start, double end), { Module.glumpo.slept(ms, start, end); });
+EM_JS(int, web_away, (), { return Module.glumpo.away() ? 1 : 0; });
+// Dims the canvas, resolves when the page is back, and brightens it again.
+EM_ASYNC_JS(void, web_hold, (), { await Module.glumpo.hold(); });
 
 }  // namespace
 
@@ -19,11 +23,20 @@ WebClock::WebClock() : start_(emscripten_get_now()) {}
 
 std::int32_t WebClock::NowMs() const {
   // Cut to the 32 bits the game reads; it compares times by their signed difference.
-  const double elapsed = std::floor(emscripten_get_now() - start_);
+  const double elapsed = std::floor(emscripten_get_now() - start_ - heldMs_);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed)));
 }
 
+void WebClock::HoldWhileAway() {
+  if (web_away() == 0)
+    return;
+  const double start = emscripten_get_now();
+  web_hold();
+  heldMs_ += emscripten_get_now() - start;
+}
+
 void WebClock::SleepMs(int ms) {
+  HoldWhileAway();
   const double start = emscripten_get_now();
   emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
   web_slept(ms, start, emscripten_get_now());

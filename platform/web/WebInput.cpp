@@ -100,7 +100,12 @@ std::optional<platform::InputEvent> WebInput::NextEvent() {
 }
 
 void WebInput::WaitForEvent(std::int32_t deadlineMs) {
-  while (!EventPending()) {
+  for (;;) {
+    if (EventPending())
+      return;
+    clock_.HoldWhileAway();
+    if (EventPending())
+      return;
     // Signed difference, so a deadline just past a wrap of the 32-bit clock still works.
     const std::int32_t left = static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) -
                                                         static_cast<std::uint32_t>(clock_.NowMs()));

@@ -15,15 +15,20 @@
 
 namespace glumpo::web {
 
-// Milliseconds since the page's clock started; sleeps hand the thread back to the browser.
+// Milliseconds since the page's clock started, less the time held; sleeps hand the thread back
+// to the browser.
 class WebClock {
  public:
   WebClock();
   std::int32_t NowMs() const;
   void SleepMs(int ms);
+  // While the page is away (hidden, or it lost the focus it had), the game holds: this returns
+  // only when the page is back, the last frame shows dimmed meanwhile and the clock stands still.
+  void HoldWhileAway();
 
  private:
   double start_ = 0;
+  double heldMs_ = 0;
 };
 
 // Keys and clicks from the page, controllers from the Gamepad API.

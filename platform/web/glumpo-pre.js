@@ -12,7 +12,7 @@
   // Events, numbered as platform::InputEvent::Kind.
   const kKeyDown = 0, kClick = 1, kPointer = 4;
   // Virtual keys the game acts on: these never scroll the page or reach the browser.
-  const gameKeys = new Set([27, 37, 38, 39, 40, 49, 50, 53, 69, 80, 83]);
+  const gameKeys = new Set([27, 37, 38, 39, 40, 49, 50, 53, 69, 77, 80, 83]);
   const placedKeys = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
 
   g.hasEnded = false;
@@ -65,9 +65,36 @@
     if (gameKeys.has(vk)) e.preventDefault();
     g.keyUp(vk);
   });
-  // A key let go while the page had no focus sends no keyup: none stays held.
+  // ---- Away and back: hidden, or without the focus it had, the page holds the game (see
+  // WebClock::HoldWhileAway); visible and focused again, or touched by a key or a press, it is back.
+  let away = false;
+  let back = null;  // ends the hold under way, if any
+  function setAway(value) {
+    away = value;
+    if (!away && back) back();
+  }
   window.addEventListener('blur', () => {
-    for (const k of keys.values()) k.down = false;
+    for (const k of keys.values()) k.down = false;  // a key let go meanwhile sends no keyup
+    setAway(true);
+  });
+  window.addEventListener('focus', () => {
+    if (document.visibilityState === 'visible') setAway(false);
+  });
+  document.addEventListener('visibilitychange', () => {
+    setAway(document.visibilityState !== 'visible' || !document.hasFocus());
+  });
+  for (const type of ['keydown', 'pointerdown']) {
+    window.addEventListener(type, () => setAway(false), { capture: true });
+  }
+  g.away = () => away;
+  g.hold = () => new Promise((resolve) => {
+    if (!away) return resolve();
+    canvas.classList.add('held');
+    back = () => {
+      back = null;
+      canvas.classList.remove('held');
+      resolve();
+    };
   });
 
   // The frame pixel under a point of the page, at whatever size the canvas is shown.

@@ -221,6 +221,16 @@ async function fullGame(browser, address) {
   await page.waitForTimeout(100);
   const coin = await page.evaluate(() => Module.glumpo.sound());
   check(coin.started && coin.clips === 1 && coin.playing, `the coin's clip plays once audio has started ${JSON.stringify(coin)}`);
+  // M mutes: the next coin plays nothing; M again, and it sounds.
+  await page.waitForTimeout(600);  // the coin's clip has ended
+  await page.keyboard.press('m');
+  await page.keyboard.press('5');
+  await page.waitForTimeout(100);
+  check(!(await page.evaluate(() => Module.glumpo.sound())).playing, 'M mutes: a coin then plays no clip');
+  await page.keyboard.press('m');
+  await page.keyboard.press('5');
+  await page.waitForTimeout(100);
+  check((await page.evaluate(() => Module.glumpo.sound())).playing, 'M again: the next coin sounds');
   await page.keyboard.press('1');
   await until(page, '5 then 1: "READY!" shows over the maze', async () =>
     await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 4000);
@@ -242,6 +252,20 @@ async function fullGame(browser, address) {
   }, 2000);
   await page.keyboard.up('ArrowRight');
   if (left && turned) console.log(`     (from x ${left.x} to x ${turned.x} on row ${turned.y})`);
+
+  // The page losing its focus holds the game, dimmed; the focus back lets it go on.
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await page.waitForTimeout(300);
+  const heldA = await screenshotOfCanvas(page);
+  await page.waitForTimeout(1000);
+  check(heldA.equals(await screenshotOfCanvas(page)) &&
+        /brightness/.test(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter)),
+        'without the focus the game holds, its last frame dimmed');
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await page.waitForTimeout(500);
+  check(!heldA.equals(await screenshotOfCanvas(page)) &&
+        await page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter) === 'none',
+        'with the focus back the game goes on');
 
   await page.keyboard.press('p', { delay: 60 });
   await page.waitForTimeout(300);
