@@ -80,6 +80,15 @@ Placement FitFullscreen(Size frame, Size screen) {
   return Centred(frame, filling, screen);
 }
 
+Placement FitWhole(Size frame, Size area) {
+  if (Empty(frame) || Empty(area))
+    return {frame, {0, 0, 0, 0}};
+  const int whole = WholeZoomThatFits(frame, area);
+  if (whole >= 1)
+    return Centred(frame, {frame.w * whole, frame.h * whole}, area);
+  return Centred(frame, Filling(frame, area), area);
+}
+
 Placement PlaceSized(Size frame, Size shown, Size window) {
   if (Empty(shown))
     shown = frame;

@@ -42,6 +42,10 @@ struct Placement {
 // tenths of it, else at the filling size, sharp bilinear.
 Placement FitFullscreen(Size frame, Size screen);
 
+// A browser page: the largest whole scale that fits, centred, so each frame pixel stays a sharp
+// square; an area too small for even 1x gets the largest size of the frame's proportions.
+Placement FitWhole(Size frame, Size area);
+
 // A window showing the frame at the size `shown`: centred where the window is larger, from its
 // top-left corner where it is smaller (so a window the server shrank still shows the size the
 // player chose).

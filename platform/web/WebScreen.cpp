@@ -62,10 +62,10 @@ void WebScreen::Show() { web_show(frame_.w, frame_.h); }
 }  // namespace glumpo::web
 
 // The page's layout asks this for the size of the shown frame whenever the page changes size:
-// the shared full-screen rule (the largest whole scale, else the largest size that fits), in
-// device pixels. Returns width * 65536 + height.
+// the largest whole scale, else the largest size that fits, in device pixels. Returns
+// width * 65536 + height.
 extern "C" EMSCRIPTEN_KEEPALIVE int glumpo_web_fit(int frameW, int frameH, int areaW, int areaH) {
   const glumpo::common::Placement p =
-      glumpo::common::FitFullscreen({frameW, frameH}, {areaW, areaH});
+      glumpo::common::FitWhole({frameW, frameH}, {areaW, areaH});
   return std::clamp(p.shown.w, 0, 65535) * 65536 + std::clamp(p.shown.h, 0, 65535);
 }

@@ -16,6 +16,7 @@ using glumpo::common::AffectedWindowPixels;
 using glumpo::common::AxisTaps;
 using glumpo::common::Filter;
 using glumpo::common::FitFullscreen;
+using glumpo::common::FitWhole;
 using glumpo::common::NextSize;
 using glumpo::common::Placement;
 using glumpo::common::PlaceSized;
@@ -89,6 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"NineTenthsReached", {2000, 1333}, {473, 66, 1054, 1200}, Filter::kNearest},
         ScreenCase{"NineTenthsMissed", {2000, 1334}, {414, 0, 1171, 1334}, Filter::kSharpBilinear},
         // Too small for 1x: the height decides on a wide screen, the width on a narrow one.
+        ScreenCase{"Small", {800, 480}, {189, 0, 421, 480}, Filter::kSharpBilinear},
+        ScreenCase{"Narrow", {400, 600}, {0, 72, 400, 455}, Filter::kSharpBilinear}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PageFit : public ::testing::TestWithParam<ScreenCase> {};
+
+// A browser page keeps every frame pixel a whole square: no filling size above 1x.
+TEST_P(PageFit, LargestWholeScaleElseTheLargestSizeThatFits) {
+  const ScreenCase& c = GetParam();
+  const Placement p = FitWhole(kFrame, c.screen);
+  EXPECT_EQ(p.shown, c.shown);
+  EXPECT_EQ(p.filter, c.filter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageFit,
+    ::testing::Values(
+        ScreenCase{"Laptop1280x800", {1280, 800}, {376, 100, 527, 600}, Filter::kNearest},
+        ScreenCase{"FullHd", {1920, 1080}, {696, 240, 527, 600}, Filter::kNearest},
+        ScreenCase{"Wuxga", {1920, 1200}, {433, 0, 1054, 1200}, Filter::kNearest},
+        ScreenCase{"Uhd", {3840, 2160}, {1129, 180, 1581, 1800}, Filter::kNearest},
         ScreenCase{"Small", {800, 480}, {189, 0, 421, 480}, Filter::kSharpBilinear},
         ScreenCase{"Narrow", {400, 600}, {0, 72, 400, 455}, Filter::kSharpBilinear}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -195,6 +195,12 @@ async function fullGame(browser, address) {
   check(s.height === 450 && s.smooth && s.rendering === 'auto',
         `400 x 450: the frame is scaled down smoothly to fit (${Math.round(s.width)} x ${s.height}, ${s.rendering})`);
   await helpOpensOnClick(page, context, 'a size below 1x');
+  // Room for 1.33x: the frame stays at 1x rather than blur to fill the page.
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.waitForTimeout(100);
+  s = await probe(page, 'shown');
+  check(s.width === frame.w && s.height === frame.h && !s.smooth && s.rendering === 'pixelated',
+        `1280 x 800: the frame shows at 1x, pixels sharp (${Math.round(s.width)} x ${s.height}, ${s.rendering})`);
   await page.setViewportSize({ width: 1100, height: 1300 });
   await page.waitForTimeout(100);
 
