@@ -4,8 +4,8 @@
 // and the work of a frame. Prints figures; fails only when it cannot measure.
 //   node bench/web-figures.mjs SITE_FOLDER [--runs N] [--play-seconds S]
 //                              [--replays NATIVE_REPLAY WASM_REPLAY_JS]
-import { chromium } from 'playwright-core';
-import { spawn, execFileSync } from 'node:child_process';
+import { serve, launchChromium } from '../tools/web/harness.mjs';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -28,21 +28,6 @@ if (!site) {
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const quantile = (v, q) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(q * v.length))];
 const f = (x, digits = 1) => x.toFixed(digits);
-
-async function serve(folder) {
-  const server = spawn('python3', [path.join(root, 'tools/web/serve.py'), folder, '--port', '0', '--quiet'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  const address = await new Promise((resolve, reject) => {
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      const m = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve(m[0]);
-    });
-    server.on('exit', () => reject(new Error('the server ended before it served')));
-  });
-  return { address, stop: () => server.kill() };
-}
 
 async function openPage(browser, address) {
   const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
@@ -222,7 +207,7 @@ function replays(native, wasm) {
 const replayAt = args.indexOf('--replays');
 if (replayAt >= 0) replays(args[replayAt + 1], args[replayAt + 2]);
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const browser = await launchChromium();
 const server = await serve(site);
 try {
   console.log(`Chromium ${browser.version()}, headless, on ${server.address}`);

@@ -3,8 +3,8 @@
 // ones behave as on the desktop, a listed one that is not served gives no picture. The canvas is
 // compared with the frame the game presented and with known pixels, never with stored screenshots.
 //   node browser-test.mjs SITE_FOLDER PYTHON
-import { chromium } from 'playwright-core';
-import { spawn, execFileSync } from 'node:child_process';
+import { serve as serveWith, launchChromium } from '../../tools/web/harness.mjs';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 
 const [site, python = 'python3'] = process.argv.slice(2);
 const tools = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tools/web');
+const serve = (folder) => serveWith(folder, python);
 const frame = { w: 527, h: 600 };
 
 let failures = 0;
@@ -31,21 +32,6 @@ function siteWithout(names, relist) {
   for (const n of names) fs.rmSync(path.join(folder, n));
   if (relist) execFileSync(python, [path.join(tools, 'listing.py'), folder]);
   return folder;
-}
-
-async function serve(folder) {
-  const server = spawn(python, [path.join(tools, 'serve.py'), folder, '--port', '0', '--quiet'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  const address = await new Promise((resolve, reject) => {
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      const m = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve(m[0]);
-    });
-    server.on('exit', () => reject(new Error('the server ended before it served')));
-  });
-  return { address, stop: () => server.kill() };
 }
 
 // What the page did that a clean run never does.
@@ -574,7 +560,7 @@ async function newBuild(browser) {
 }
 
 const servers = [];
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const browser = await launchChromium();
 try {
   const whole = await serve(site);
   servers.push(whole);
