@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/common/PlatformOverFiles.h"
 #include "platform/common/ProgramFiles.h"
 
 namespace glumpo::headless {
@@ -29,7 +30,7 @@ struct SoundStart {
   const std::uint8_t* data;
 };
 
-class HeadlessPlatform : public platform::Platform {
+class HeadlessPlatform : public common::PlatformOverFiles<common::FolderFiles> {
  public:
   explicit HeadlessPlatform(std::filesystem::path programFolder);
 
@@ -75,21 +76,12 @@ class HeadlessPlatform : public platform::Platform {
   std::optional<platform::InputEvent> NextEvent() override;
   void WaitForEvent(std::int32_t deadlineMs) override;
   int ShowCursor(bool show) override;
-  bool ProgramFileExists(std::string_view name) override { return files_.ProgramFileExists(name); }
-  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
-                                                           std::size_t maxBytes) override {
-    return files_.ReadProgramFile(name, maxBytes);
-  }
-  std::string ProgramFileAddress(std::string_view name) override {
-    return files_.ProgramFileAddress(name);
-  }
   std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
   platform::TextImage RenderText(platform::FontFace face, int pixelSize,
                                  std::string_view text) override;
   void PlayWave(std::span<const std::uint8_t> wave) override;
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   void OpenAddress(std::string_view address) override;
-  std::filesystem::path ProgramFolder() override { return files_.Folder(); }
   void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
   void ShowWindow() override { shown_ = true; }
 
@@ -101,7 +93,6 @@ class HeadlessPlatform : public platform::Platform {
 
   void Apply(const ScriptEvent& e);
 
-  common::FolderFiles files_;
   std::int32_t now_ = 0;
   std::multimap<std::int32_t, ScriptEvent> script_;
   std::multimap<std::int32_t, std::function<void()>> alarms_;

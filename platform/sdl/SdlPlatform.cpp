@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/codecs/PictureDecoder.h"
+#include "platform/common/PlatformOverFiles.h"
 #include "platform/common/ProgramFiles.h"
 #include "platform/sdl/OpenerBursts.h"
 #include "platform/sdl/SdlAudio.h"
@@ -47,10 +48,11 @@ std::filesystem::path OwnFolder() {
   return common::ProgramDataFolder(folder);
 }
 
-class SdlPlatform final : public platform::Platform {
+class SdlPlatform final : public common::PlatformOverFiles<common::FolderFiles> {
  public:
   SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
-      : library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
+      : PlatformOverFiles(OwnFolder()),
+        library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -67,15 +69,6 @@ class SdlPlatform final : public platform::Platform {
     cursorCount_ += show ? 1 : -1;
     SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return cursorCount_;
-  }
-
-  bool ProgramFileExists(std::string_view name) override { return files_.ProgramFileExists(name); }
-  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
-                                                           std::size_t maxBytes) override {
-    return files_.ReadProgramFile(name, maxBytes);
-  }
-  std::string ProgramFileAddress(std::string_view name) override {
-    return files_.ProgramFileAddress(name);
   }
 
   std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
@@ -99,8 +92,6 @@ class SdlPlatform final : public platform::Platform {
       SDL_OpenURL(std::string(address).c_str());
   }
 
-  std::filesystem::path ProgramFolder() override { return files_.Folder(); }
-
   void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override {
     window_->SetIdentity(caption, iconPng);
   }
@@ -115,7 +106,6 @@ class SdlPlatform final : public platform::Platform {
   SdlInput input_;
   SdlText text_;
   SdlAudio audio_;
-  common::FolderFiles files_{OwnFolder()};
   OpenerBursts bursts_;
   int cursorCount_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include "platform/common/PlatformOverFiles.h"
 #include "platform/web/WebParts.h"
 
 namespace glumpo::web {
@@ -10,7 +11,7 @@ namespace {
 
 EM_JS(void, web_ended, (), { Module.glumpo.ended(); });
 
-class WebPlatform final : public platform::Platform {
+class WebPlatform final : public common::PlatformOverFiles<WebFiles> {
  public:
   explicit WebPlatform(common::Size frame) : screen_(frame) {}
 
@@ -23,15 +24,6 @@ class WebPlatform final : public platform::Platform {
   void WaitForEvent(std::int32_t deadlineMs) override { input_.WaitForEvent(deadlineMs); }
 
   int ShowCursor(bool show) override { return screen_.ShowCursor(show); }
-
-  bool ProgramFileExists(std::string_view name) override { return files_.ProgramFileExists(name); }
-  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
-                                                           std::size_t maxBytes) override {
-    return files_.ReadProgramFile(name, maxBytes);
-  }
-  std::string ProgramFileAddress(std::string_view name) override {
-    return files_.ProgramFileAddress(name);
-  }
 
   std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
     return pictures_.DecodePicture(file);
@@ -49,7 +41,6 @@ class WebPlatform final : public platform::Platform {
   }
 
   void OpenAddress(std::string_view address) override { desktop_.OpenAddress(address); }
-  std::filesystem::path ProgramFolder() override { return files_.Folder(); }
   void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override {
     desktop_.SetWindowIdentity(caption, iconPng);
   }
@@ -61,7 +52,6 @@ class WebPlatform final : public platform::Platform {
   WebScreen screen_;
   WebText text_;
   WebAudio audio_;
-  WebFiles files_;
   WebPictures pictures_;
   WebDesktop desktop_;
 };
