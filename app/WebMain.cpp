@@ -4,10 +4,10 @@
 #include "platform/web/WebPlatform.h"
 
 int main() {
-  std::unique_ptr<glumpo::platform::Platform> platform = glumpo::web::CreateWebPlatform(
+  std::unique_ptr<glumpo::platform::Backend> backend = glumpo::web::CreateWebBackend(
       {glumpo::presentation::kWindowWidth, glumpo::presentation::kWindowHeight});
   {
-    glumpo::frontend::Game game(*platform);
+    glumpo::frontend::Game game(backend->Services());
     try {
       glumpo::frontend::RunWindow(game);
     } catch (const glumpo::frontend::ProgramClosed&) {

@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
     std::fputs(line.err.c_str(), stderr);
     return std::fflush(stdout) == 0 ? line.status : 1;
   }
-  std::unique_ptr<glumpo::platform::Platform> platform = glumpo::sdl::CreateSdlPlatform(
+  std::unique_ptr<glumpo::platform::Backend> backend = glumpo::sdl::CreateSdlBackend(
       {glumpo::presentation::kWindowWidth, glumpo::presentation::kWindowHeight});
-  if (!platform) {
+  if (!backend) {
     return 1;
   }
   {
-    glumpo::frontend::Game game(*platform);
+    glumpo::frontend::Game game(backend->Services());
     try {
       glumpo::frontend::RunWindow(game);
     } catch (const glumpo::frontend::ProgramClosed&) {

@@ -87,7 +87,7 @@ PassEnd RunPass(frontend::Game& g, std::int32_t& skipCounter, Mark mark) {
 // A game the bot has played for a while: mid-level, dots eaten, the ghosts out of their house.
 class MidLevel {
  public:
-  MidLevel(int speedPresses, long passes) : os_(GLUMPO_ASSET_DIR), game_(os_), bot_(os_) {
+  MidLevel(int speedPresses, long passes) : os_(GLUMPO_ASSET_DIR), game_(os_.Services()), bot_(os_) {
     for (int i = 0; i < speedPresses; ++i)
       os_.Tap(100 + 200 * i, kS);
     os_.Tap(1000, k5);

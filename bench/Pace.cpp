@@ -64,7 +64,7 @@ void PrintUs(const char* name, const Stats& s) {
 }
 
 std::unique_ptr<bench::TimedPlatform> OpenPlatform() {
-  std::unique_ptr<platform::Platform> real = sdl::CreateSdlPlatform({presentation::kWindowWidth, presentation::kWindowHeight});
+  std::unique_ptr<platform::Backend> real = sdl::CreateSdlBackend({presentation::kWindowWidth, presentation::kWindowHeight});
   if (!real)
     return nullptr;
   return std::make_unique<bench::TimedPlatform>(std::move(real));
@@ -72,23 +72,23 @@ std::unique_ptr<bench::TimedPlatform> OpenPlatform() {
 
 // ---- play: frame pacing ----------------------------------------------------------------------
 
-std::vector<double> TimeSleeps(platform::Platform& p, int count) {
+std::vector<double> TimeSleeps(const platform::Platform& p, int count) {
   std::vector<double> ns;
   for (int i = 0; i < count; ++i) {
     const std::int64_t start = WallNs();
-    p.SleepMs(10);
+    p.clock.SleepMs(10);
     ns.push_back(static_cast<double>(WallNs() - start));
   }
   return ns;
 }
 
-std::vector<double> TimePresents(platform::Platform& p, const platform::Image& frame,
+std::vector<double> TimePresents(const platform::Platform& p, const platform::Image& frame,
                                  platform::Rect rect, int count) {
   std::vector<double> ns;
   const platform::Rect rects[] = {rect};
   for (int i = 0; i < count; ++i) {
     const std::int64_t start = WallNs();
-    p.Present(frame, rects);
+    p.display.Present(frame, rects);
     ns.push_back(static_cast<double>(WallNs() - start));
   }
   return ns;
@@ -109,8 +109,8 @@ class PaceRun : public play::PlayObserver {
  public:
   PaceRun(bench::TimedPlatform& os, double playSeconds)
       : os_(os),
-        keys_(os.ProgramFolder()),
-        game_(os),
+        keys_(sdl::SdlProgramFolder()),
+        game_(os.Services()),
         bot_(keys_),
         playNs_(static_cast<std::int64_t>(playSeconds * 1e9)) {
     game_.Observer = this;
@@ -297,7 +297,7 @@ int StartupChild(const std::string& kind) {
   if (!os)
     return 1;
   if (kind == "backend") {
-    os->ShowWindow();
+    os->Real().desktop.ShowWindow();
     platform::Image black{527, 600, std::vector<std::uint32_t>(527 * 600, 0)};
     const platform::Rect all[] = {{0, 0, 527, 600}};
     os->Present(black, all);
@@ -305,7 +305,7 @@ int StartupChild(const std::string& kind) {
     return 0;
   }
   {
-    frontend::Game game(*os);
+    frontend::Game game(os->Services());
     os->onFirstWait = [&] {
       std::printf("first-present %lld\nattract %lld\n",
                   static_cast<long long>(os->FirstPresentEndNs()),

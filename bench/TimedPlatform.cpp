@@ -27,7 +27,8 @@ std::int64_t CpuNs() {
   return Read(CLOCK_PROCESS_CPUTIME_ID);
 }
 
-TimedPlatform::TimedPlatform(std::unique_ptr<platform::Platform> real) : real_(std::move(real)) {}
+TimedPlatform::TimedPlatform(std::unique_ptr<platform::Backend> real)
+    : backend_(std::move(real)), real_(backend_->Services()) {}
 
 std::int64_t TimedPlatform::FirstPresentEndNs() const {
   return presents_.empty() ? 0 : presents_.front().startNs + presents_.front().ns;
@@ -41,27 +42,27 @@ void TimedPlatform::SleepMs(int ms) {
   inFrame_ = false;
   const std::int64_t start = WallNs();
   lastSleepStartNs_ = start;
-  real_->SleepMs(ms);
+  real_.clock.SleepMs(ms);
   sleeps_.push_back({start, WallNs() - start, ms});
 }
 
 platform::KeyState TimedPlatform::PollKey(int keyCode) {
   if (IsArrow(keyCode)) {
-    real_->PollKey(keyCode);  // the real poll still runs, as it costs what it costs
+    real_.keys.PollKey(keyCode);  // the real poll still runs, as it costs what it costs
     const bool down = arrowDown && arrowDown(keyCode);
     return {down, false};
   }
   if (keyCode == platform::vk::kP && pressP_) {
-    real_->PollKey(keyCode);
+    real_.keys.PollKey(keyCode);
     pressP_ = false;
     return {true, true};
   }
-  return real_->PollKey(keyCode);
+  return real_.keys.PollKey(keyCode);
 }
 
 bool TimedPlatform::EventPending() {
   Idle();
-  return !injected_.empty() || real_->EventPending();
+  return !injected_.empty() || real_.events.EventPending();
 }
 
 std::optional<platform::InputEvent> TimedPlatform::NextEvent() {
@@ -70,7 +71,7 @@ std::optional<platform::InputEvent> TimedPlatform::NextEvent() {
     injected_.pop_front();
     return e;
   }
-  return real_->NextEvent();
+  return real_.events.NextEvent();
 }
 
 void TimedPlatform::WaitForEvent(std::int32_t deadlineMs) {
@@ -85,7 +86,7 @@ void TimedPlatform::WaitForEvent(std::int32_t deadlineMs) {
   // A driver's action due earlier than the game's own deadline shortens the wait.
   if (wakeAtMs != 0 && wakeAtMs - deadlineMs < 0)
     deadlineMs = wakeAtMs;
-  real_->WaitForEvent(deadlineMs);
+  real_.events.WaitForEvent(deadlineMs);
 }
 
 void TimedPlatform::Present(const platform::Image& frame, std::span<const platform::Rect> dirty) {
@@ -93,7 +94,7 @@ void TimedPlatform::Present(const platform::Image& frame, std::span<const platfo
   for (const platform::Rect& r : dirty)
     pixels += static_cast<std::int64_t>(r.w) * r.h;
   const std::int64_t start = WallNs();
-  real_->Present(frame, dirty);
+  real_.display.Present(frame, dirty);
   presents_.push_back({start, WallNs() - start, static_cast<int>(dirty.size()), pixels, inFrame_});
 }
 

@@ -30,11 +30,21 @@ struct SleepRecord {
   int requestedMs;
 };
 
-class TimedPlatform final : public platform::Platform {
+// The timed services are its own; the rest are the real backend's parts, handed on as they are.
+class TimedPlatform final : public platform::Backend,
+                            public platform::Clock,
+                            public platform::Keyboard,
+                            public platform::EventQueue,
+                            public platform::Display {
  public:
-  explicit TimedPlatform(std::unique_ptr<platform::Platform> real);
+  explicit TimedPlatform(std::unique_ptr<platform::Backend> real);
 
-  platform::Platform& Real() { return *real_; }
+  platform::Platform Services() override {
+    return {*this,          *this,      *this,       real_.cursor, real_.files,
+            real_.pictures, real_.text, real_.audio, *this,        real_.desktop};
+  }
+  // The real backend's services, untimed.
+  const platform::Platform& Real() const { return real_; }
   // Where the arrow keys come from (down now); P is pressed by PressP.
   std::function<bool(int keyCode)> arrowDown;
   // Runs whenever the game looks at its events or waits, so a driver can act on time.
@@ -57,36 +67,14 @@ class TimedPlatform final : public platform::Platform {
   std::int64_t LastSleepStartNs() const { return lastSleepStartNs_; }
   std::function<void()> onFirstWait;
 
-  std::int32_t NowMs() override { return real_->NowMs(); }
+  // The clock is the real one; only its sleeps are timed.
+  std::int32_t NowMs() override { return real_.clock.NowMs(); }
   void SleepMs(int ms) override;
   platform::KeyState PollKey(int keyCode) override;
   bool EventPending() override;
   std::optional<platform::InputEvent> NextEvent() override;
   void WaitForEvent(std::int32_t deadlineMs) override;
-  int ShowCursor(bool show) override { return real_->ShowCursor(show); }
-  bool ProgramFileExists(std::string_view name) override { return real_->ProgramFileExists(name); }
-  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
-                                                           std::size_t maxBytes) override {
-    return real_->ReadProgramFile(name, maxBytes);
-  }
-  std::string ProgramFileAddress(std::string_view name) override {
-    return real_->ProgramFileAddress(name);
-  }
-  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
-    return real_->DecodePicture(file);
-  }
-  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
-                                 std::string_view text) override {
-    return real_->RenderText(face, pixelSize, text);
-  }
-  void PlayWave(std::span<const std::uint8_t> wave) override { real_->PlayWave(wave); }
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
-  void OpenAddress(std::string_view address) override { real_->OpenAddress(address); }
-  std::filesystem::path ProgramFolder() override { return real_->ProgramFolder(); }
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override {
-    real_->SetWindowIdentity(caption, iconPng);
-  }
-  void ShowWindow() override { real_->ShowWindow(); }
 
  private:
   void Idle() {
@@ -94,7 +82,8 @@ class TimedPlatform final : public platform::Platform {
       onIdle();
   }
 
-  std::unique_ptr<platform::Platform> real_;
+  std::unique_ptr<platform::Backend> backend_;
+  platform::Platform real_;
   std::deque<platform::InputEvent> injected_;
   std::vector<PresentRecord> presents_;
   std::vector<SleepRecord> sleeps_;

@@ -23,7 +23,7 @@ struct ProgramClosed {};
 
 class Game : public play::GamePlay, public play::FrameHost {
  public:
-  explicit Game(platform::Platform& platform);
+  explicit Game(const platform::Platform& platform);
 
   Timer tmrGameOver{500};
   Timer tmrReady{500};

@@ -33,7 +33,7 @@ void StartGame(Game& g) {
   presentation::Window& w = g.Win;
   model::PlayerState& p = g.Player;
   if (g.Settings.InGame == 0) {
-    g.Os.ShowCursor(false);  // one hide per game, matched by the show at its end
+    g.Os.cursor.ShowCursor(false);  // one hide per game, matched by the show at its end
   }
   StopTimer(g.tmrWibbet);
   w.SetVisible(w.pctScreen, true);
@@ -136,7 +136,7 @@ void LoseLife(Game& g) {
   w.SetVisible(w.lblKeys, true);
   StartTimer(g, g.tmrWibbet);
   w.SetVisible(w.pctStats, false);
-  g.Os.ShowCursor(true);
+  g.Os.cursor.ShowCursor(true);
 }
 
 }  // namespace glumpo::frontend

@@ -14,7 +14,7 @@ void Form_KeyDown(Game& g, int keyCode) {
     case kEscape:
       Form_Unload(g);
     case kE:
-      if (s.InGame == 0 && g.Os.ProgramFileExists("Level1.jpg")) {
+      if (s.InGame == 0 && g.Os.files.ProgramFileExists("Level1.jpg")) {
         s.Enhanced = s.Enhanced != 0 ? model::kFalse : model::kTrue;
         w.SetCaption(w.lblTitle,
                      s.Enhanced == model::kTrue ? "ENHANCED GLUMPO" : "GLUMPO CLASSIC");

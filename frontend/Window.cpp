@@ -19,14 +19,14 @@ const char* const kEnhancedKeys =
     "(5) Insert Coin   (1) 1 Play   (2) 2 Play   (E) Enhanced/Original   (S) Speed   (Esc) Exit";
 
 bool Due(Game& g, const Timer& t) {
-  return t.enabled && g.Os.NowMs() - t.due >= 0;
+  return t.enabled && g.Os.clock.NowMs() - t.due >= 0;
 }
 
 // Runs a due timer's handler once, with the next tick counted from now.
 template <typename Handler>
 void DispatchTimer(Game& g, Timer& t, Handler handler) {
   if (Due(g, t)) {
-    t.due = g.Os.NowMs() + t.intervalMs;
+    t.due = g.Os.clock.NowMs() + t.intervalMs;
     handler(g);
   }
 }
@@ -54,10 +54,10 @@ void ShowCreditsTip(Game& g) {
 
 }  // namespace
 
-Game::Game(platform::Platform& platform) : GamePlay(platform) {
+Game::Game(const platform::Platform& platform) : GamePlay(platform) {
   Host = this;
   tmrWibbet.enabled = true;
-  tmrWibbet.due = platform.NowMs() + tmrWibbet.intervalMs;
+  tmrWibbet.due = platform.clock.NowMs() + tmrWibbet.intervalMs;
 }
 
 void Game::PumpEventsIfPending() {
@@ -69,7 +69,7 @@ void Game::PumpEventsIfPending() {
 void StartTimer(Game& g, Timer& t) {
   if (!t.enabled) {
     t.enabled = true;
-    t.due = g.Os.NowMs() + t.intervalMs;
+    t.due = g.Os.clock.NowMs() + t.intervalMs;
   }
 }
 
@@ -77,7 +77,7 @@ void StopTimer(Timer& t) { t.enabled = false; }
 
 std::uint32_t PendingEvents(Game& g) {
   std::uint32_t pending = 0;
-  if (g.Os.EventPending()) {
+  if (g.Os.events.EventPending()) {
     pending |= kPendingKey | kPendingButton | kPendingPosted;
   }
   if (Due(g, g.tmrGameOver) || Due(g, g.tmrReady) || Due(g, g.tmrWibbet) || Due(g, g.tipTimer)) {
@@ -90,7 +90,7 @@ std::uint32_t PendingEvents(Game& g) {
 }
 
 void DispatchEvents(Game& g) {
-  while (std::optional<InputEvent> e = g.Os.NextEvent()) {
+  while (std::optional<InputEvent> e = g.Os.events.NextEvent()) {
     switch (e->kind) {
       case InputEvent::Kind::kKeyDown:
         StopTimer(g.tipTimer);
@@ -132,14 +132,14 @@ void WaitForPending(Game& g, std::int32_t limitMs) {
       deadline = t->due;
     }
   }
-  g.Os.WaitForEvent(deadline);
+  g.Os.events.WaitForEvent(deadline);
 }
 
 void Form_Load(Game& g) {
-  g.Settings.Enhanced = model::AsFlag(g.Os.ProgramFileExists("Level1.jpg"));
-  g.Os.SetWindowIdentity("Glumpo", g.Os.ReadProgramFile("glumpo-32.png", kMaxIconFileBytes)
+  g.Settings.Enhanced = model::AsFlag(g.Os.files.ProgramFileExists("Level1.jpg"));
+  g.Os.desktop.SetWindowIdentity("Glumpo", g.Os.files.ReadProgramFile("glumpo-32.png", kMaxIconFileBytes)
                                        .value_or(std::vector<std::uint8_t>{}));
-  g.Os.ShowWindow();
+  g.Os.desktop.ShowWindow();
   g.Win.InvalidateAll();
   g.PumpEventsIfPending();
   presentation::LoadSounds(g);
@@ -153,7 +153,7 @@ void Form_Load(Game& g) {
 }
 
 void Form_Unload(Game& g) {
-  g.Os.ShowCursor(true);
+  g.Os.cursor.ShowCursor(true);
   throw ProgramClosed{};
 }
 
@@ -175,7 +175,7 @@ void tmrWibbet_Timer(Game& g) {
 }
 
 std::string CreditsAddress(const Game& g) {
-  return g.Os.ProgramFileAddress(kHelpPage);
+  return g.Os.files.ProgramFileAddress(kHelpPage);
 }
 
 std::string ReadableAddress(std::string_view address) {
@@ -203,6 +203,6 @@ std::string ReadableAddress(std::string_view address) {
 
 std::string CreditsTip(const Game& g) { return ReadableAddress(CreditsAddress(g)); }
 
-void lblCredits_Click(Game& g) { g.Os.OpenAddress(CreditsAddress(g)); }
+void lblCredits_Click(Game& g) { g.Os.desktop.OpenAddress(CreditsAddress(g)); }
 
 }  // namespace glumpo::frontend

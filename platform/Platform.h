@@ -1,9 +1,9 @@
 // The seam to the operating system: exactly the services the game needs, as small interfaces.
-// Backends implement them: platform/sdl (the desktop) and platform/headless (tests, replays).
+// A backend (platform/sdl, platform/web, platform/headless) is the list of its parts, each one
+// implementing one of them; the game holds the set of those services as a `Platform`.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -146,23 +146,32 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
   virtual void OpenAddress(std::string_view address) = 0;
-  virtual std::filesystem::path ProgramFolder() = 0;
   // The desktop's listing name of the window and its icon (the bytes of an RGBA PNG file);
   // called once at start-up. An empty or broken icon leaves the desktop's default.
   virtual void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) = 0;
   virtual void ShowWindow() = 0;
 };
 
-// Everything at once: a backend implements all the services.
-class Platform : public Clock,
-                 public Keyboard,
-                 public EventQueue,
-                 public Cursor,
-                 public Files,
-                 public Pictures,
-                 public Text,
-                 public Audio,
-                 public Display,
-                 public Desktop {};
+// The services the game runs on, each a part of the backend that serves it. Cheap to copy: it
+// only names the parts, which the backend owns.
+struct Platform {
+  Clock& clock;
+  Keyboard& keys;
+  EventQueue& events;
+  Cursor& cursor;
+  Files& files;
+  Pictures& pictures;
+  Text& text;
+  Audio& audio;
+  Display& display;
+  Desktop& desktop;
+};
+
+// What a backend's creator returns: the owner of the parts, for as long as the game runs.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Platform Services() = 0;
+};
 
 }  // namespace glumpo::platform

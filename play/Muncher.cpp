@@ -41,7 +41,7 @@ void MoveMuncher(GamePlay& g) {
                                       {kRight, model::kRight, 0, 1, &PassKeys::right}};
   PassKeys keys;
   for (const Steer& s : kSteers) {
-    const bool down = g.Os.PollKey(s.key).downNow;
+    const bool down = g.Os.keys.PollKey(s.key).downNow;
     keys.*s.answer = down;
     if (down && p.Step == 0) {
       const int row = Nearest((p.Y - 8) / 16.0) + s.dRow;
@@ -52,7 +52,7 @@ void MoveMuncher(GamePlay& g) {
     }
   }
 
-  const platform::KeyState pause = g.Os.PollKey(kP);
+  const platform::KeyState pause = g.Os.keys.PollKey(kP);
   keys.p = pause.downNow && pause.pressedSincePreviousQuery;
   g.LastKeys = keys;
   if (keys.p) {

@@ -46,7 +46,7 @@ PlayOutcome RunPlay(GamePlay& g) {
     if (p.Paused != 0) {
       // A paused game still rests and lets the window handle its events (the coin key, Esc, a
       // close request), so it can be closed while paused.
-      g.Os.SleepMs(kFrameSleepMs);
+      g.Os.clock.SleepMs(kFrameSleepMs);
       Pump(g);
       Notify(g, PassEnd::kNone);
       continue;
@@ -77,7 +77,7 @@ PlayOutcome RunPlay(GamePlay& g) {
     BonusAppearanceStep(g);
     presentation::DrawSprites(g);
     g.Win.Refresh(g.Win.pctScreen);
-    g.Os.SleepMs(kFrameSleepMs);
+    g.Os.clock.SleepMs(kFrameSleepMs);
     Pump(g);
     Notify(g, PassEnd::kNone);
   }

@@ -11,11 +11,11 @@ constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 
 bool LoadPicture(GameView& v, PictureBox& box, const std::string& name, bool resize) {
   const std::optional<std::vector<std::uint8_t>> file =
-      v.Os.ReadProgramFile(name, kMaxPictureFileBytes);
+      v.Os.files.ReadProgramFile(name, kMaxPictureFileBytes);
   if (!file) {
     return false;
   }
-  std::optional<platform::Image> picture = v.Os.DecodePicture(*file);
+  std::optional<platform::Image> picture = v.Os.pictures.DecodePicture(*file);
   if (!picture) {
     return false;
   }

@@ -22,9 +22,9 @@ struct SoundState {
 };
 
 struct GameView : model::GameModel {
-  explicit GameView(platform::Platform& p) : Os(p), Win(p) {}
+  explicit GameView(const platform::Platform& p) : Os(p), Win(p) {}
 
-  platform::Platform& Os;
+  platform::Platform Os;
   Window Win;
   SoundState Sound;
 

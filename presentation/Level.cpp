@@ -18,9 +18,9 @@ void LoadLevelPicture(GameView& v) {
   } else {
     const std::string jpeg = "level" + std::to_string(level) + ".jpg";
     const std::string gif = "level" + std::to_string(level) + ".gif";
-    if (v.Os.ProgramFileExists(jpeg)) {
+    if (v.Os.files.ProgramFileExists(jpeg)) {
       LoadPicture(v, screen, jpeg);
-    } else if (v.Os.ProgramFileExists(gif)) {
+    } else if (v.Os.files.ProgramFileExists(gif)) {
       LoadPicture(v, screen, gif);
     } else {
       LoadPicture(v, screen, "level" + std::to_string(scheme) + ".jpg");

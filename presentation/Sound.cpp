@@ -18,7 +18,7 @@ void PlaySound(GameView& v, int index) {
     return;
   }
   SoundState& s = v.Sound;
-  const std::int32_t now = v.Os.NowMs();
+  const std::int32_t now = v.Os.clock.NowMs();
   if (index == 0 && s.LastSound != 0 && s.SoundBusyUntil > now) {
     return;
   }
@@ -30,7 +30,7 @@ void PlaySound(GameView& v, int index) {
     s.SoundBusyUntil = static_cast<std::int32_t>(deadline);
   }
   if (!s.Muted && !s.Sounds[index].empty()) {
-    v.Os.PlayWave(s.Sounds[index]);
+    v.Os.audio.PlayWave(s.Sounds[index]);
   }
 }
 

@@ -32,7 +32,7 @@ void PlayDeathAnimation(GameView& v) {
     MaskedBlit(v.Screen(), x, y, 32, 32, v.Tiles(), srcX, sheet::DeathY(n),
                srcX + sheet::kMaskOffset, sheet::DeathY(n));
     v.Win.Refresh(v.Win.pctScreen);
-    v.Os.SleepMs(55);
+    v.Os.clock.SleepMs(55);
   }
 }
 

@@ -62,7 +62,8 @@ Rect Union(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Window::Window(platform::Platform& platform) : platform_(platform) {
+Window::Window(const platform::Platform& platform)
+    : text_(platform.text), display_(platform.display) {
   const auto AB = FontFace::kArialBlack;
   lbl1up = MakeLabel({82, 4, 49, 25}, AB, kBig, kWhite, true, Align::kLeft, "1UP");
   lblhighscore = MakeLabel({182, 4, 165, 25}, AB, kBig, kWhite, true, Align::kLeft, "HIGH SCORE");
@@ -156,7 +157,7 @@ void Window::InvalidateAll() { Invalidate(Rect{0, 0, kWindowWidth, kWindowHeight
 
 const platform::TextImage& Window::Text(Label& label) {
   if (!label.text) {
-    label.text = platform_.RenderText(label.face, label.pixelSize, label.caption);
+    label.text = text_.RenderText(label.face, label.pixelSize, label.caption);
   }
   return *label.text;
 }
@@ -230,7 +231,7 @@ bool Window::LabelAt(const Label& label, int x, int y) const {
 
 Rect Window::ToolTipRect() {
   if (!tip.image) {
-    tip.image = platform_.RenderText(platform::FontFace::kDefault, 12, tip.text);
+    tip.image = text_.RenderText(platform::FontFace::kDefault, 12, tip.text);
   }
   const int w = tip.image->width + 8;
   const int h = std::max(tip.image->height, 12) + 4;
@@ -292,7 +293,7 @@ void Window::PresentPending() {
   for (const Rect& r : dirty_) {
     Compose(r);
   }
-  platform_.Present(frame_, dirty_);
+  display_.Present(frame_, dirty_);
   dirty_.clear();
 }
 

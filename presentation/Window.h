@@ -49,7 +49,8 @@ struct ToolTip {
 
 class Window {
  public:
-  explicit Window(platform::Platform& platform);
+  // Draws its text with the platform's text service and shows its frame on its display.
+  explicit Window(const platform::Platform& platform);
 
   // The controls, by their names.
   Label lbl1up, lblhighscore, lbl2up, lblHiscore, lblTitle, lblCredits, lblPlayers, lblWibbet,
@@ -104,7 +105,8 @@ class Window {
   // The labels of the window itself, in their stacking order.
   std::array<Label*, 13> WindowLabels();
 
-  platform::Platform& platform_;
+  platform::Text& text_;
+  platform::Display& display_;
   platform::Image frame_;
   std::vector<platform::Rect> dirty_;
 };

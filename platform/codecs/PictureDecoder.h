@@ -14,6 +14,14 @@
 namespace glumpo::codecs {
 
 std::optional<platform::Image> DecodePictureBytes(std::span<const std::uint8_t> bytes);
+
+// The picture service of the backends that carry the codec libraries.
+class CodecPictures final : public platform::Pictures {
+ public:
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
+    return DecodePictureBytes(file);
+  }
+};
 std::optional<platform::Image> DecodePictureFile(const std::filesystem::path& file);
 
 // An RGBA PNG of at most maxSide pixels a side as its RGBA bytes, row by row (a window icon).

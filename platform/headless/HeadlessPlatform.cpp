@@ -11,7 +11,7 @@
 namespace glumpo::headless {
 
 HeadlessPlatform::HeadlessPlatform(std::filesystem::path programFolder)
-    : PlatformOverFiles(std::move(programFolder)) {}
+    : files_(std::move(programFolder)) {}
 
 void HeadlessPlatform::Add(const ScriptEvent& e) {
   if (e.ms <= now_) {

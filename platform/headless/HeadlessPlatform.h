@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/common/PlatformOverFiles.h"
 #include "platform/common/ProgramFiles.h"
 
 namespace glumpo::headless {
@@ -30,9 +29,25 @@ struct SoundStart {
   const std::uint8_t* data;
 };
 
-class HeadlessPlatform : public common::PlatformOverFiles<common::FolderFiles> {
+// One object serves every service but the files, since its virtual clock drives its script, its
+// waits and the stamps of its sounds; the files come from the program folder as on the desktop.
+class HeadlessPlatform : public platform::Backend,
+                         public platform::Clock,
+                         public platform::Keyboard,
+                         public platform::EventQueue,
+                         public platform::Cursor,
+                         public platform::Pictures,
+                         public platform::Text,
+                         public platform::Audio,
+                         public platform::Display,
+                         public platform::Desktop {
  public:
   explicit HeadlessPlatform(std::filesystem::path programFolder);
+
+  platform::Platform Services() override {
+    return {*this, *this, *this, *this, files_, *this, *this, *this, *this, *this};
+  }
+  common::FolderFiles& ProgramFiles() { return files_; }
 
   // Input script; events may be added in any order and at any time before they are due.
   void KeyDown(std::int32_t ms, int keyCode);
@@ -93,6 +108,7 @@ class HeadlessPlatform : public common::PlatformOverFiles<common::FolderFiles> {
 
   void Apply(const ScriptEvent& e);
 
+  common::FolderFiles files_;
   std::int32_t now_ = 0;
   std::multimap<std::int32_t, ScriptEvent> script_;
   std::multimap<std::int32_t, std::function<void()>> alarms_;

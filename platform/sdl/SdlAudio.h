@@ -5,11 +5,12 @@
 #include <map>
 #include <span>
 
+#include "platform/Platform.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace glumpo::sdl {
 
-class SdlAudio {
+class SdlAudio final : public platform::Audio {
  public:
   SdlAudio();
   ~SdlAudio();
@@ -17,7 +18,7 @@ class SdlAudio {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   // Cuts off the clip that plays and starts this one; returns at once.
-  void PlayWave(std::span<const std::uint8_t> wave);
+  void PlayWave(std::span<const std::uint8_t> wave) override;
 
  private:
   bool open_ = false;

@@ -1,6 +1,6 @@
 // Keyboard and controller polling and the event queue: SDL events translated into the few the
 // game counts; the display keys, the drag, the focus and a window of another size are dealt with
-// here, and so are the sleeps and waits.
+// here.
 #include "platform/sdl/SdlInput.h"
 
 #include <algorithm>
@@ -35,11 +35,6 @@ static_assert(SDL_CONTROLLER_BUTTON_MAX <= 32, "a pad's buttons must fit one 32-
 // Where the pointer is said to be when it is on the border or outside the window.
 constexpr Point kOffFrame{-1, -1};
 
-// The longest the backend sleeps in SDL at a time, so a signal is seen soon whatever SDL waits on.
-constexpr int kSliceMs = 10;
-
-std::uint64_t RawTicks() { return SDL_GetTicks64(); }
-
 Point GlobalPointer() {
   Point at;
   SDL_GetGlobalMouseState(&at.x, &at.y);
@@ -70,7 +65,8 @@ std::optional<PadEvent> PadEventOf(const SDL_Event& event) {
 
 }  // namespace
 
-SdlInput::SdlInput(SdlWindow& window) : window_(window) {
+SdlInput::SdlInput(SdlWindow& window, common::SettlingClock& clock)
+    : DeadlineQueue(clock), window_(window), fullscreenAsked_(window.Fullscreen()) {
   // Text input would only add events nobody reads.
   SDL_StopTextInput();
   // Sentinels exist for SDL_PollEvent loops; here one would only wake SDL_WaitEventTimeout early.
@@ -305,13 +301,15 @@ void SdlInput::ApplyDisplayRequests() {
 
 void SdlInput::Drain() {
   PumpAndOpenControllers();
-  fullscreenAsked_ = window_.Fullscreen();
-  zoomStepsAsked_ = 0;
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Take(event);
   LookForClose();
-  ApplyDisplayRequests();
+}
+
+bool SdlInput::Closing() const {
+  return signalled_ || TerminationSignals::Arrived() ||
+         (!pending_.empty() && pending_.front().kind == InputEvent::Kind::kClose);
 }
 
 bool SdlInput::EventPending() {
@@ -335,56 +333,9 @@ std::optional<InputEvent> SdlInput::NextEvent() {
   return event;
 }
 
-std::int32_t SdlInput::NowMs() const {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(RawTicks() - heldMs_));
-}
-
-void SdlInput::HoldWhileAway() {
-  if (!away_)
-    return;
-  const std::uint64_t start = RawTicks();
-  window_.SetDimmed(true);
-  // Exposures repaint (dimmed) as they are drained; the focus coming back ends the hold.
-  while (away_ && !signalled_ && !TerminationSignals::Arrived() &&
-         (pending_.empty() || pending_.front().kind != InputEvent::Kind::kClose)) {
-    SDL_WaitEventTimeout(nullptr, kSliceMs);
-    Drain();
-  }
-  away_ = false;
-  window_.SetDimmed(false);
-  heldMs_ += RawTicks() - start;
-}
-
-void SdlInput::SleepMs(int ms) {
-  HoldWhileAway();
-  const std::int32_t deadline = NowMs() + std::max(ms, 0);
-  for (;;) {
-    // Nothing is saved at the end, so a signal need not wait for the sleep to run out.
-    if (signalled_ || TerminationSignals::Arrived())
-      return;
-    const std::int32_t left = static_cast<std::int32_t>(static_cast<std::uint32_t>(deadline) -
-                                                        static_cast<std::uint32_t>(NowMs()));
-    if (left <= 0)
-      return;
-    SDL_Delay(static_cast<Uint32>(std::min(left, kSliceMs)));
-  }
-}
-
-void SdlInput::WaitForEvent(std::int32_t deadlineMs) {
-  for (;;) {
-    if (EventPending())
-      return;
-    HoldWhileAway();
-    if (EventPending())
-      return;
-    // Signed difference, so a deadline just past a wrap of the 32-bit clock still works.
-    const std::int32_t left = static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) -
-                                                        static_cast<std::uint32_t>(NowMs()));
-    if (left <= 0)
-      return;
-    // Wakes on any SDL event; Drain then throws away the ones that do not count.
-    SDL_WaitEventTimeout(nullptr, std::min<std::int32_t>(left, kSliceMs));
-  }
+void SdlInput::Block(std::int32_t ms) {
+  // Wakes on any SDL event; Drain then throws away the ones that do not count.
+  SDL_WaitEventTimeout(nullptr, std::min<std::int32_t>(ms, kSdlSliceMs));
 }
 
 }  // namespace glumpo::sdl

@@ -1,5 +1,5 @@
-// Keyboard and game-controller polling, the window's event queue, and the clock with its sleeps
-// and waits, over SDL's event queue. The waits are where the game holds while the window is away.
+// Keyboard and game-controller polling and the window's event queue, over SDL's event queue; the
+// waits are the shared deadline loop over the SDL clock.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/common/ControllerMap.h"
+#include "platform/common/DeadlineQueue.h"
 #include "platform/common/Scaling.h"
 #include "platform/sdl/DragGesture.h"
 #include "platform/sdl/KeyMap.h"
@@ -27,43 +28,46 @@ using common::Point;
 
 class SdlWindow;
 
+// The longest the backend blocks in SDL at a time, so a signal is seen soon whatever SDL waits on.
+inline constexpr int kSdlSliceMs = 10;
 
-class SdlInput {
+class SdlInput final : public common::DeadlineQueue, public platform::Keyboard {
  public:
   // The window is repainted from its kept frame when an exposure is taken off the queue, takes
   // the display keys (F10, F11, Alt+Enter), which never reach the game, and follows a drag.
-  explicit SdlInput(SdlWindow& window);
+  SdlInput(SdlWindow& window, common::SettlingClock& clock);
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
   // A key counts as down while it or a controller button or direction standing for it is held.
-  platform::KeyState PollKey(int keyCode);
-  bool EventPending();
-  std::optional<platform::InputEvent> NextEvent();
-  // Sleeps in SDL until an event that counts is pending or the clock reaches `deadlineMs`.
-  void WaitForEvent(std::int32_t deadlineMs);
-  // The game's clock: milliseconds since SDL started, less the time held while away, cut to the
-  // 32 bits the game reads.
-  std::int32_t NowMs() const;
-  void SleepMs(int ms);
+  platform::KeyState PollKey(int keyCode) override;
+  // Drains SDL's queue; the display keys it finds are only noted, for ApplyDisplayRequests.
+  bool EventPending() override;
+  std::optional<platform::InputEvent> NextEvent() override;
+
+  // For the clock's point of rest.
+  // Gives the window the mode the display keys asked for since the last time, in one change.
+  void ApplyDisplayRequests();
+  // Takes everything off SDL's queue, keeping in `pending_` only the events the game counts.
+  void Drain();
+  // The window lost the focus it had; Return ends that.
+  bool Away() const { return away_; }
+  void Return() { away_ = false; }
+  // A close request or a termination signal waits to be taken.
+  bool Closing() const;
+  // A close that came from a signal is queued and not yet taken.
+  bool Signalled() const { return signalled_; }
 
  private:
-  // While the window is away (it lost the keyboard focus after it had it), neither sleeps nor
-  // waits return and the clock stands still; the last frame shows dimmed. A close request or a
-  // signal ends the hold.
-  void HoldWhileAway();
+  void Block(std::int32_t ms) override;
   // A close from the desktop or a signal goes before everything else the game has not yet seen.
   void PushClose();
   // Moves a close request or a signal that came since the last look to the front of the queue.
   void LookForClose();
-  // Applies the last window mode the drain asked for, once.
-  void ApplyDisplayRequests();
   void Press(const SDL_MouseButtonEvent& button);
   void Motion(const SDL_MouseMotionEvent& motion);
   static int SDLCALL WatchKeys(void* self, SDL_Event* event);
-  // Takes everything off SDL's queue, keeping in `pending_` only the events the game counts.
-  void Drain();
   void Take(const SDL_Event& event);
   void PushPointer(Point at);
   void PumpAndOpenControllers();
@@ -92,8 +96,8 @@ class SdlInput {
 
   bool focused_ = false;
   bool away_ = false;
-  std::uint64_t heldMs_ = 0;
-  // What the display keys of one drain asked for: the full-screen state and zoom steps.
+  // What the display keys asked for since the requests were last applied: the full-screen state
+  // and zoom steps.
   bool fullscreenAsked_ = false;
   int zoomStepsAsked_ = 0;
   DragGesture drag_;

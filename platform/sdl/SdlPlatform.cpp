@@ -1,4 +1,4 @@
-// The SDL backend assembled: start-up checks, then each service handed to its part.
+// The SDL backend assembled: start-up checks, then its parts.
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
@@ -9,10 +9,9 @@
 #include <system_error>
 
 #include "platform/codecs/PictureDecoder.h"
-#include "platform/common/PlatformOverFiles.h"
 #include "platform/common/ProgramFiles.h"
-#include "platform/sdl/OpenerBursts.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlWindow.h"
@@ -35,9 +34,9 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-// The folder of the program's files, from the executable's (asked of SDL where the system
-// cannot tell).
-std::filesystem::path OwnFolder() {
+}  // namespace
+
+std::filesystem::path SdlProgramFolder() {
   std::filesystem::path folder = common::ExecutableFolder();
   if (folder.empty()) {
     if (char* base = SDL_GetBasePath()) {
@@ -48,66 +47,33 @@ std::filesystem::path OwnFolder() {
   return common::ProgramDataFolder(folder);
 }
 
-class SdlPlatform final : public common::PlatformOverFiles<common::FolderFiles> {
+namespace {
+
+// The backend is the list of its parts, in the order of start-up; they go the other way round.
+class SdlBackend final : public platform::Backend {
  public:
-  SdlPlatform(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
-      : PlatformOverFiles(OwnFolder()),
-        library_(std::move(library)), window_(std::move(window)), input_(*window_) {}
-  SdlPlatform(const SdlPlatform&) = delete;
-  SdlPlatform& operator=(const SdlPlatform&) = delete;
+  SdlBackend(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
+      : library_(std::move(library)), window_(std::move(window)), files_(SdlProgramFolder()) {}
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
 
-  std::int32_t NowMs() override { return input_.NowMs(); }
-  void SleepMs(int ms) override { input_.SleepMs(ms); }
-
-  platform::KeyState PollKey(int keyCode) override { return input_.PollKey(keyCode); }
-
-  bool EventPending() override { return input_.EventPending(); }
-  std::optional<platform::InputEvent> NextEvent() override { return input_.NextEvent(); }
-  void WaitForEvent(std::int32_t deadlineMs) override { input_.WaitForEvent(deadlineMs); }
-
-  int ShowCursor(bool show) override {
-    cursorCount_ += show ? 1 : -1;
-    SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    return cursorCount_;
+  platform::Platform Services() override {
+    return {clock_, input_, input_, cursor_, files_, pictures_, text_, audio_, *window_, *window_};
   }
-
-  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
-    return codecs::DecodePictureBytes(file);
-  }
-
-  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
-                                 std::string_view text) override {
-    return text_.RenderText(face, pixelSize, text);
-  }
-
-  void PlayWave(std::span<const std::uint8_t> wave) override { audio_.PlayWave(wave); }
-
-  void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override {
-    window_->Present(frame, dirty);
-  }
-
-  // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell.
-  void OpenAddress(std::string_view address) override {
-    if (bursts_.Opens(SDL_GetTicks64()))
-      SDL_OpenURL(std::string(address).c_str());
-  }
-
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override {
-    window_->SetIdentity(caption, iconPng);
-  }
-
-  void ShowWindow() override { window_->Show(); }
 
  private:
-  // Declared in the order of start-up; destroyed the other way round.
   TerminationSignals signals_;
   std::unique_ptr<SdlLibrary> library_;
   std::unique_ptr<SdlWindow> window_;
-  SdlInput input_;
+  // The clock and the input name each other: the clock's rest drains the input, the input's
+  // waits read the clock.
+  SdlClock clock_{input_, *window_};
+  SdlInput input_{*window_, clock_};
+  SdlCursor cursor_;
+  common::FolderFiles files_;
+  codecs::CodecPictures pictures_;
   SdlText text_;
   SdlAudio audio_;
-  OpenerBursts bursts_;
-  int cursorCount_ = 0;
 };
 
 void Refuse(const std::string& cause) {
@@ -169,7 +135,7 @@ class WindowClass {
 
 }  // namespace
 
-std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
+std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
     // The Wayland library would complain on its own lines before SDL gives up.
@@ -217,25 +183,10 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame) {
     Refuse(error);
     return nullptr;
   }
-  return std::make_unique<SdlPlatform>(std::move(library), std::move(window));
+  return std::make_unique<SdlBackend>(std::move(library), std::move(window));
 }
 
-namespace {
-
-class TextRenderer final : public platform::Text {
- public:
-  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
-                                 std::string_view text) override {
-    return text_.RenderText(face, pixelSize, text);
-  }
-
- private:
-  SdlText text_;
-};
-
-}  // namespace
-
-std::unique_ptr<platform::Text> CreateTextRenderer() { return std::make_unique<TextRenderer>(); }
+std::unique_ptr<platform::Text> CreateTextRenderer() { return std::make_unique<SdlText>(); }
 
 std::string DescribeFonts() {
   constexpr std::pair<platform::FontFace, const char*> kFaces[] = {

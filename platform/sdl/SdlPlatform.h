@@ -1,6 +1,7 @@
 // The real backend: SDL2 window, events, time, audio; SDL2_ttf with fontconfig for text.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,11 @@ namespace glumpo::sdl {
 
 // Creates the backend with its window (hidden until ShowWindow) for frames of the given size.
 // Returns nothing and writes one line to standard error when no display can be had.
-std::unique_ptr<platform::Platform> CreateSdlPlatform(common::Size frame);
+std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame);
+
+// The folder the desktop backend reads the program's files from: the executable's, or the
+// installed tree's share folder beside it.
+std::filesystem::path SdlProgramFolder();
 
 // One line per font face: the face the game asks for, the file fontconfig chose and its family
 // and style. Needs no window.

@@ -36,7 +36,7 @@ class FontFinder {
   std::unique_ptr<FcConfig, FontConfigDeleter> config_;
 };
 
-class SdlText {
+class SdlText final : public platform::Text {
  public:
   SdlText();
   ~SdlText();
@@ -44,7 +44,8 @@ class SdlText {
   SdlText& operator=(const SdlText&) = delete;
 
   // White text rendered blended; its alpha is the coverage. Empty when no font can be had.
-  platform::TextImage RenderText(platform::FontFace face, int pixelSize, std::string_view text);
+  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
+                                 std::string_view text) override;
 
  private:
   TTF_Font* Font(platform::FontFace face, int pixelSize);

@@ -253,7 +253,8 @@ void SdlWindow::SetDimmed(bool dimmed) {
   RepaintAll();
 }
 
-void SdlWindow::SetIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) {
+void SdlWindow::SetWindowIdentity(std::string_view caption,
+                                  std::span<const std::uint8_t> iconPng) {
   SDL_SetWindowTitle(window_.get(), std::string(caption).c_str());
   std::optional<codecs::RgbaImage> image = codecs::DecodeRgbaPng(iconPng, kMaxIconSide);
   if (!image)
@@ -265,7 +266,12 @@ void SdlWindow::SetIdentity(std::string_view caption, std::span<const std::uint8
     SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
-void SdlWindow::Show() {
+void SdlWindow::OpenAddress(std::string_view address) {
+  if (bursts_.Opens(SDL_GetTicks64()))
+    SDL_OpenURL(std::string(address).c_str());
+}
+
+void SdlWindow::ShowWindow() {
   // As large as sits comfortably on the desktop: whole zooms only, with room to spare.
   if (const std::optional<Size> usable = Usable()) {
     windowSize_ = common::StartSize(frame_, *usable);

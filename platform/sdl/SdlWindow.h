@@ -1,5 +1,6 @@
 // The one window of the game: a borderless SDL window drawn through its window surface, showing
-// the game's frame at one of the sizes the desktop holds, or scaled to fill the screen.
+// the game's frame at one of the sizes the desktop holds, or scaled to fill the screen. It is the
+// game's display and the way it meets the desktop (its name, its icon, the opener).
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/common/Scaling.h"
+#include "platform/sdl/OpenerBursts.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace glumpo::sdl {
@@ -20,7 +22,7 @@ using common::Placement;
 using common::Point;
 using common::Size;
 
-class SdlWindow {
+class SdlWindow final : public platform::Display, public platform::Desktop {
  public:
   // Creates the window hidden and black; nothing and a reason in `error` when SDL refuses.
   // The frame is the size of every frame the game presents.
@@ -28,7 +30,7 @@ class SdlWindow {
   SdlWindow(WindowHandle window, Size frame);
 
   // Copies the dirty rectangles of the frame into the window and sends only them.
-  void Present(const platform::Image& frame, std::span<const platform::Rect> dirty);
+  void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   // Sends the whole last frame again, for an exposure or a change of size.
   void RepaintAll();
   // The window mode the display keys asked for: full screen on the desktop's resolution (F11,
@@ -41,8 +43,11 @@ class SdlWindow {
   // The frame pixel under a point of the window; nothing on the black border.
   std::optional<Point> ToFrame(Point window) const { return common::ToFrame(placement_, window); }
   bool Fullscreen() const { return fullscreen_; }
-  void SetIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng);
-  void Show();
+  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
+  void ShowWindow() override;
+  // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell;
+  // a burst of requests opens one page.
+  void OpenAddress(std::string_view address) override;
 
  private:
   // Lays the frame out anew when the surface's size is not the one it was laid out for.
@@ -76,6 +81,20 @@ class SdlWindow {
   std::vector<common::Tap> rows_;
   // Scaled pixels on their way into the surface; kept to save an allocation per rectangle.
   std::vector<std::uint32_t> staging_;
+  OpenerBursts bursts_;
+};
+
+// The mouse cursor over the window, shown while the desktop's count of requests is >= 0.
+class SdlCursor final : public platform::Cursor {
+ public:
+  int ShowCursor(bool show) override {
+    count_ += show ? 1 : -1;
+    SDL_ShowCursor(count_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return count_;
+  }
+
+ private:
+  int count_ = 0;
 };
 
 }  // namespace glumpo::sdl

@@ -21,13 +21,13 @@ EM_ASYNC_JS(void, web_hold, (), { await Module.glumpo.hold(); });
 
 WebClock::WebClock() : start_(emscripten_get_now()) {}
 
-std::int32_t WebClock::NowMs() const {
+std::int32_t WebClock::NowMs() {
   // Cut to the 32 bits the game reads; it compares times by their signed difference.
   const double elapsed = std::floor(emscripten_get_now() - start_ - heldMs_);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed)));
 }
 
-void WebClock::HoldWhileAway() {
+void WebClock::Settle() {
   if (web_away() == 0)
     return;
   const double start = emscripten_get_now();
@@ -36,7 +36,7 @@ void WebClock::HoldWhileAway() {
 }
 
 void WebClock::SleepMs(int ms) {
-  HoldWhileAway();
+  Settle();
   const double start = emscripten_get_now();
   emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
   web_slept(ms, start, emscripten_get_now());

@@ -11,6 +11,7 @@ EM_JS(void, web_open, (const char* address, int length),
       { Module.glumpo.open(UTF8ToString(address, length)); });
 EM_JS(void, web_identity, (const char* caption, int length, const std::uint8_t* png, int size),
       { Module.glumpo.identity(UTF8ToString(caption, length), png, size); });
+EM_JS(void, web_show, (int width, int height), { Module.glumpo.show(width, height); });
 
 }  // namespace
 
@@ -24,5 +25,7 @@ void WebDesktop::SetWindowIdentity(std::string_view caption, std::span<const std
   web_identity(c.c_str(), static_cast<int>(c.size()), iconPng.data(),
                static_cast<int>(iconPng.size()));
 }
+
+void WebDesktop::ShowWindow() { web_show(frame_.w, frame_.h); }
 
 }  // namespace glumpo::web

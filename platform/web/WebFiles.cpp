@@ -19,7 +19,6 @@ EM_ASYNC_JS(std::uint8_t*, web_read_file, (const char* name, int length, double 
             { return await Module.glumpo.readFile(UTF8ToString(name, length), maxBytes, size); });
 EM_JS(char*, web_file_address, (const char* name, int length),
       { return Module.glumpo.newString(Module.glumpo.address(UTF8ToString(name, length))); });
-EM_JS(char*, web_folder, (), { return Module.glumpo.newString(Module.glumpo.folder()); });
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -52,7 +51,5 @@ std::string WebFiles::ProgramFileAddress(std::string_view name) {
   const std::string n(name);
   return TakeString(web_file_address(n.c_str(), static_cast<int>(n.size())));
 }
-
-std::string WebFiles::Folder() { return TakeString(web_folder()); }
 
 }  // namespace glumpo::web

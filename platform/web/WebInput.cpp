@@ -99,21 +99,9 @@ std::optional<platform::InputEvent> WebInput::NextEvent() {
                               raw[3]};
 }
 
-void WebInput::WaitForEvent(std::int32_t deadlineMs) {
-  for (;;) {
-    if (EventPending())
-      return;
-    clock_.HoldWhileAway();
-    if (EventPending())
-      return;
-    // Signed difference, so a deadline just past a wrap of the 32-bit clock still works.
-    const std::int32_t left = static_cast<std::int32_t>(static_cast<std::uint32_t>(deadlineMs) -
-                                                        static_cast<std::uint32_t>(clock_.NowMs()));
-    if (left <= 0)
-      return;
-    // A page event ends the wait at once; controllers have to be looked at now and then.
-    web_wait(padsSeen_ ? std::min(left, kPadSampleMs) : left);
-  }
+void WebInput::Block(std::int32_t ms) {
+  // A page event ends the wait at once; controllers have to be looked at now and then.
+  web_wait(padsSeen_ ? std::min(ms, kPadSampleMs) : ms);
 }
 
 }  // namespace glumpo::web

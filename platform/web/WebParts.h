@@ -11,20 +11,21 @@
 
 #include "platform/Platform.h"
 #include "platform/common/ControllerMap.h"
+#include "platform/common/DeadlineQueue.h"
 #include "platform/common/Scaling.h"
 
 namespace glumpo::web {
 
 // Milliseconds since the page's clock started, less the time held; sleeps hand the thread back
 // to the browser.
-class WebClock {
+class WebClock final : public common::SettlingClock {
  public:
   WebClock();
-  std::int32_t NowMs() const;
-  void SleepMs(int ms);
+  std::int32_t NowMs() override;
+  void SleepMs(int ms) override;
   // While the page is away (hidden, or it lost the focus it had), the game holds: this returns
   // only when the page is back, the last frame shows dimmed meanwhile and the clock stands still.
-  void HoldWhileAway();
+  void Settle() override;
 
  private:
   double start_ = 0;
@@ -32,16 +33,17 @@ class WebClock {
 };
 
 // Keys and clicks from the page, controllers from the Gamepad API.
-class WebInput {
+class WebInput final : public common::DeadlineQueue, public platform::Keyboard {
  public:
-  explicit WebInput(WebClock& clock) : clock_(clock) {}
-  platform::KeyState PollKey(int keyCode);
-  bool EventPending();
-  std::optional<platform::InputEvent> NextEvent();
-  // Yields to the browser until an event is pending or the clock reaches deadlineMs.
-  void WaitForEvent(std::int32_t deadlineMs);
+  explicit WebInput(WebClock& clock) : DeadlineQueue(clock) {}
+  platform::KeyState PollKey(int keyCode) override;
+  bool EventPending() override;
+  std::optional<platform::InputEvent> NextEvent() override;
 
  private:
+  // Yields to the browser until a page event comes or `ms` pass; while a controller is connected,
+  // no longer than its sampling interval.
+  void Block(std::int32_t ms) override;
   struct Pad {
     int index = 0;
     std::uint32_t buttons = 0;  // bit n: standard button n held
@@ -51,7 +53,6 @@ class WebInput {
   // Compares the pads with their last sample and feeds the differences to the tracker.
   void SamplePads();
 
-  WebClock& clock_;
   common::PadTracker pads_;
   std::vector<Pad> padState_;
   std::deque<platform::InputEvent> padEvents_;
@@ -60,12 +61,11 @@ class WebInput {
 };
 
 // The canvas: dirty rectangles copied over, the cursor, the page's layout.
-class WebScreen {
+class WebScreen final : public platform::Display, public platform::Cursor {
  public:
   explicit WebScreen(common::Size frame);
-  void Present(const platform::Image& frame, std::span<const platform::Rect> dirty);
-  int ShowCursor(bool show);
-  void Show();
+  void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
+  int ShowCursor(bool show) override;
 
  private:
   common::Size frame_;
@@ -74,38 +74,44 @@ class WebScreen {
 };
 
 // Label text drawn by the browser in the fonts the page loaded before the game started.
-class WebText {
+class WebText final : public platform::Text {
  public:
-  platform::TextImage RenderText(platform::FontFace face, int pixelSize, std::string_view text);
+  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
+                                 std::string_view text) override;
 };
 
 // Web Audio: one voice; silent until the page's first gesture lets audio start.
-class WebAudio {
+class WebAudio final : public platform::Audio {
  public:
-  void PlayWave(std::span<const std::uint8_t> wave);
+  void PlayWave(std::span<const std::uint8_t> wave) override;
 };
 
 // The served folder, known from its build-time listing; files fetched as they are needed.
-class WebFiles {
+class WebFiles final : public platform::Files {
  public:
-  bool ProgramFileExists(std::string_view name);
+  bool ProgramFileExists(std::string_view name) override;
   std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
-                                                           std::size_t maxBytes);
-  std::string ProgramFileAddress(std::string_view name);
-  std::string Folder();
+                                                           std::size_t maxBytes) override;
+  std::string ProgramFileAddress(std::string_view name) override;
 };
 
 // Pictures decoded by the browser after the shared size probe has let them through.
-class WebPictures {
+class WebPictures final : public platform::Pictures {
  public:
-  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file);
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
 };
 
-// The page as the game's desktop: its title and icon, new tabs for addresses.
-class WebDesktop {
+// The page as the game's desktop: its title and icon, new tabs for addresses, the canvas shown
+// at the frame's size.
+class WebDesktop final : public platform::Desktop {
  public:
-  void OpenAddress(std::string_view address);
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng);
+  explicit WebDesktop(common::Size frame) : frame_(frame) {}
+  void OpenAddress(std::string_view address) override;
+  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
+  void ShowWindow() override;
+
+ private:
+  common::Size frame_;
 };
 
 }  // namespace glumpo::web

@@ -1,9 +1,8 @@
-// The web backend assembled: each service handed to its part.
+// The web backend assembled from its parts.
 #include "platform/web/WebPlatform.h"
 
 #include <emscripten.h>
 
-#include "platform/common/PlatformOverFiles.h"
 #include "platform/web/WebParts.h"
 
 namespace glumpo::web {
@@ -11,45 +10,20 @@ namespace {
 
 EM_JS(void, web_ended, (), { Module.glumpo.ended(); });
 
-class WebPlatform final : public common::PlatformOverFiles<WebFiles> {
+// The backend is the list of its parts.
+class WebBackend final : public platform::Backend {
  public:
-  explicit WebPlatform(common::Size frame) : screen_(frame) {}
+  explicit WebBackend(common::Size frame) : screen_(frame), desktop_(frame) {}
 
-  std::int32_t NowMs() override { return clock_.NowMs(); }
-  void SleepMs(int ms) override { clock_.SleepMs(ms); }
-
-  platform::KeyState PollKey(int keyCode) override { return input_.PollKey(keyCode); }
-  bool EventPending() override { return input_.EventPending(); }
-  std::optional<platform::InputEvent> NextEvent() override { return input_.NextEvent(); }
-  void WaitForEvent(std::int32_t deadlineMs) override { input_.WaitForEvent(deadlineMs); }
-
-  int ShowCursor(bool show) override { return screen_.ShowCursor(show); }
-
-  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override {
-    return pictures_.DecodePicture(file);
+  platform::Platform Services() override {
+    return {clock_, input_, input_, screen_, files_, pictures_, text_, audio_, screen_, desktop_};
   }
-
-  platform::TextImage RenderText(platform::FontFace face, int pixelSize,
-                                 std::string_view text) override {
-    return text_.RenderText(face, pixelSize, text);
-  }
-
-  void PlayWave(std::span<const std::uint8_t> wave) override { audio_.PlayWave(wave); }
-
-  void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override {
-    screen_.Present(frame, dirty);
-  }
-
-  void OpenAddress(std::string_view address) override { desktop_.OpenAddress(address); }
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override {
-    desktop_.SetWindowIdentity(caption, iconPng);
-  }
-  void ShowWindow() override { screen_.Show(); }
 
  private:
   WebClock clock_;
   WebInput input_{clock_};
   WebScreen screen_;
+  WebFiles files_;
   WebText text_;
   WebAudio audio_;
   WebPictures pictures_;
@@ -58,8 +32,8 @@ class WebPlatform final : public common::PlatformOverFiles<WebFiles> {
 
 }  // namespace
 
-std::unique_ptr<platform::Platform> CreateWebPlatform(common::Size frame) {
-  return std::make_unique<WebPlatform>(frame);
+std::unique_ptr<platform::Backend> CreateWebBackend(common::Size frame) {
+  return std::make_unique<WebBackend>(frame);
 }
 
 void ReportEnded() { web_ended(); }

@@ -10,7 +10,7 @@
 namespace glumpo::web {
 
 // The backend for frames of the given size, drawing into the page's canvas.
-std::unique_ptr<platform::Platform> CreateWebPlatform(common::Size frame);
+std::unique_ptr<platform::Backend> CreateWebBackend(common::Size frame);
 
 // Tells the page that the program has ended, so that it can say so and how to start again.
 void ReportEnded();

@@ -14,7 +14,6 @@ EM_JS(void, web_put, (const std::uint32_t* rgba, int width, int height, const in
                       const std::uint32_t* frame),
       { Module.glumpo.put(rgba, width, height, rects, count, frame); });
 EM_JS(void, web_cursor, (int shown), { Module.glumpo.cursor(shown); });
-EM_JS(void, web_show, (int width, int height), { Module.glumpo.show(width, height); });
 
 // XRGB8888 as ImageData's bytes R, G, B, A read as one little-endian word.
 constexpr std::uint32_t Rgba(std::uint32_t xrgb) {
@@ -57,7 +56,6 @@ int WebScreen::ShowCursor(bool show) {
   return cursorCount_;
 }
 
-void WebScreen::Show() { web_show(frame_.w, frame_.h); }
 
 }  // namespace glumpo::web
 

@@ -48,7 +48,7 @@ class ScoreLabelTest : public ::testing::TestWithParam<ScoreCase> {
  protected:
   ScoreLabelTest() : os(std::filesystem::temp_directory_path()), text(sdl::CreateTextRenderer()) {
     os.UseText(text.get());
-    window = std::make_unique<presentation::Window>(os);
+    window = std::make_unique<presentation::Window>(os.Services());
     window->SetVisible(window->lblScore[1], true);
     window->PresentPending();
   }
@@ -141,7 +141,7 @@ TEST(ScoreLabelFonts, SixDigitsOutgrowTheOneUpLabel) {
   DisplayPlatform os(std::filesystem::temp_directory_path());
   const std::unique_ptr<platform::Text> text = sdl::CreateTextRenderer();
   os.UseText(text.get());
-  presentation::Window window(os);
+  presentation::Window window(os.Services());
   const platform::TextImage six =
       text->RenderText(window.lblScore[0].face, window.lblScore[0].pixelSize, "287080");
   if (six.coverage.empty())

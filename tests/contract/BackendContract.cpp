@@ -19,7 +19,7 @@ class Contract : public ::testing::TestWithParam<BackendCase> {
     backend_ = GetParam().make();
     ASSERT_TRUE(backend_) << GetParam().name << " could not be made";
   }
-  platform::Platform& os() { return backend_->Os(); }
+  const platform::Platform& os() { return backend_->Os(); }
   BackendUnderTest& backend() { return *backend_; }
 
  private:
@@ -42,31 +42,31 @@ TEST_P(Contract, FileExistsOnlyWithALengthAboveZeroWhateverTheCase) {
                                              {"EMPTY.JPG", false},
                                              {"missing.jpg", false}}};
   for (const ExistsCase& c : kCases) {
-    EXPECT_EQ(os().ProgramFileExists(c.name), c.exists) << c.name;
+    EXPECT_EQ(os().files.ProgramFileExists(c.name), c.exists) << c.name;
   }
 }
 
 TEST_P(Contract, ReadGivesTheWholeFileWithinItsLimitAndNothingElse) {
   const std::string words = "not a picture, just words\n";
-  const auto whole = os().ReadProgramFile("Notes.TXT", words.size());
+  const auto whole = os().files.ReadProgramFile("Notes.TXT", words.size());
   ASSERT_TRUE(whole);
   EXPECT_EQ(std::string(whole->begin(), whole->end()), words);
-  EXPECT_FALSE(os().ReadProgramFile("notes.txt", words.size() - 1)) << "longer than its limit";
-  EXPECT_FALSE(os().ReadProgramFile("empty.jpg", 1000));
-  EXPECT_FALSE(os().ReadProgramFile("missing.jpg", 1000));
+  EXPECT_FALSE(os().files.ReadProgramFile("notes.txt", words.size() - 1)) << "longer than its limit";
+  EXPECT_FALSE(os().files.ReadProgramFile("empty.jpg", 1000));
+  EXPECT_FALSE(os().files.ReadProgramFile("missing.jpg", 1000));
 }
 
 TEST_P(Contract, AddressNamesTheFileAsFound) {
-  const std::string address = os().ProgramFileAddress("COLOURS.png");
+  const std::string address = os().files.ProgramFileAddress("COLOURS.png");
   EXPECT_NE(address.find("Colours.png"), std::string::npos) << address;
 }
 
 // --- Pictures through the file service ------------------------------------------------------
 
-std::optional<Image> Picture(platform::Platform& os, const char* name) {
-  const auto file = os.ReadProgramFile(name, 1u << 20);
+std::optional<Image> Picture(const platform::Platform& os, const char* name) {
+  const auto file = os.files.ReadProgramFile(name, 1u << 20);
   if (!file) return std::nullopt;
-  return os.DecodePicture(*file);
+  return os.pictures.DecodePicture(*file);
 }
 
 TEST_P(Contract, LosslessPicturesDecodeToTheirExactPixels) {
@@ -101,55 +101,55 @@ TEST_P(Contract, JpegDecodesToItsColour) {
 
 TEST_P(Contract, BrokenEmptyAndAbsurdPicturesGiveNothing) {
   for (const char* name : {"broken.gif", "Huge.png", "notes.txt"}) {
-    const auto file = os().ReadProgramFile(name, 1u << 20);
+    const auto file = os().files.ReadProgramFile(name, 1u << 20);
     ASSERT_TRUE(file) << name;
-    EXPECT_FALSE(os().DecodePicture(*file)) << name;
+    EXPECT_FALSE(os().pictures.DecodePicture(*file)) << name;
   }
-  EXPECT_FALSE(os().DecodePicture({}));
+  EXPECT_FALSE(os().pictures.DecodePicture({}));
 }
 
 // --- Keys and events ------------------------------------------------------------------------
 
 TEST_P(Contract, PollingSeesAPressWithoutTakingItsEvent) {
   backend().PressKey(vk::k5);
-  const platform::KeyState first = os().PollKey(vk::k5);
+  const platform::KeyState first = os().keys.PollKey(vk::k5);
   EXPECT_TRUE(first.pressedSincePreviousQuery);
-  EXPECT_FALSE(os().PollKey(vk::k5).pressedSincePreviousQuery) << "a press counts once";
-  EXPECT_FALSE(os().PollKey(vk::kP).pressedSincePreviousQuery) << "only the key pressed";
-  ASSERT_TRUE(os().EventPending()) << "the poll took the window's event";
-  const std::optional<platform::InputEvent> event = os().NextEvent();
+  EXPECT_FALSE(os().keys.PollKey(vk::k5).pressedSincePreviousQuery) << "a press counts once";
+  EXPECT_FALSE(os().keys.PollKey(vk::kP).pressedSincePreviousQuery) << "only the key pressed";
+  ASSERT_TRUE(os().events.EventPending()) << "the poll took the window's event";
+  const std::optional<platform::InputEvent> event = os().events.NextEvent();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, platform::InputEvent::Kind::kKeyDown);
   EXPECT_EQ(event->keyCode, vk::k5);
 }
 
 TEST_P(Contract, WaitEndsAtItsDeadlineWhenNothingHappens) {
-  while (os().NextEvent()) {
+  while (os().events.NextEvent()) {
   }
-  const std::int32_t start = os().NowMs();
-  os().WaitForEvent(start + 60);
-  EXPECT_GE(os().NowMs() - start, 60);
-  EXPECT_FALSE(os().EventPending());
+  const std::int32_t start = os().clock.NowMs();
+  os().events.WaitForEvent(start + 60);
+  EXPECT_GE(os().clock.NowMs() - start, 60);
+  EXPECT_FALSE(os().events.EventPending());
 }
 
 TEST_P(Contract, WaitEndsAtTheFirstEvent) {
-  while (os().NextEvent()) {
+  while (os().events.NextEvent()) {
   }
-  const std::int32_t start = os().NowMs();
+  const std::int32_t start = os().clock.NowMs();
   backend().PressKeyLater(vk::kP, 40);
-  os().WaitForEvent(start + 20000);
-  EXPECT_TRUE(os().EventPending());
-  EXPECT_LT(os().NowMs() - start, 20000) << "the wait ran to its deadline";
-  EXPECT_GE(os().NowMs() - start, 40) << "the wait ended before the event";
+  os().events.WaitForEvent(start + 20000);
+  EXPECT_TRUE(os().events.EventPending());
+  EXPECT_LT(os().clock.NowMs() - start, 20000) << "the wait ran to its deadline";
+  EXPECT_GE(os().clock.NowMs() - start, 40) << "the wait ended before the event";
 }
 
 TEST_P(Contract, SleepLetsItsTimePass) {
-  const std::int32_t start = os().NowMs();
-  os().SleepMs(30);
-  EXPECT_GE(os().NowMs() - start, 30);
-  const std::int32_t after = os().NowMs();
-  os().SleepMs(0);
-  EXPECT_GE(os().NowMs(), after);
+  const std::int32_t start = os().clock.NowMs();
+  os().clock.SleepMs(30);
+  EXPECT_GE(os().clock.NowMs() - start, 30);
+  const std::int32_t after = os().clock.NowMs();
+  os().clock.SleepMs(0);
+  EXPECT_GE(os().clock.NowMs(), after);
 }
 
 // --- Display and cursor ---------------------------------------------------------------------
@@ -161,13 +161,13 @@ Image Filled(std::uint32_t colour) {
 TEST_P(Contract, PresentShowsOnlyTheDirtyRectangles) {
   Image frame = Filled(0x203040);
   const Rect whole{0, 0, 527, 600};
-  os().Present(frame, std::span(&whole, 1));
-  os().ShowWindow();
+  os().display.Present(frame, std::span(&whole, 1));
+  os().desktop.ShowWindow();
   frame = Filled(0xE0C020);
   // One rectangle inside, one across the right edge, one wholly outside, one empty.
   const std::array<Rect, 4> dirty{{{10, 20, 30, 40}, {500, 100, 60, 10}, {600, 700, 5, 5},
                                    {50, 50, 0, 9}}};
-  os().Present(frame, dirty);
+  os().display.Present(frame, dirty);
   struct Probe {
     int x, y;
     std::uint32_t colour;
@@ -186,10 +186,10 @@ TEST_P(Contract, PresentShowsOnlyTheDirtyRectangles) {
 }
 
 TEST_P(Contract, CursorCountsItsRequests) {
-  EXPECT_EQ(os().ShowCursor(false), -1);
-  EXPECT_EQ(os().ShowCursor(false), -2);
-  EXPECT_EQ(os().ShowCursor(true), -1);
-  EXPECT_EQ(os().ShowCursor(true), 0);
+  EXPECT_EQ(os().cursor.ShowCursor(false), -1);
+  EXPECT_EQ(os().cursor.ShowCursor(false), -2);
+  EXPECT_EQ(os().cursor.ShowCursor(true), -1);
+  EXPECT_EQ(os().cursor.ShowCursor(true), 0);
 }
 
 // --- What needs the real thing --------------------------------------------------------------
@@ -198,7 +198,7 @@ TEST_P(Contract, TextHasCoverageInEveryFace) {
   if (!GetParam().realFonts) GTEST_SKIP() << GetParam().name << " draws no text";
   for (const platform::FontFace face :
        {platform::FontFace::kArialBlack, platform::FontFace::kTahoma, platform::FontFace::kDefault}) {
-    const platform::TextImage text = os().RenderText(face, 16, "READY!");
+    const platform::TextImage text = os().text.RenderText(face, 16, "READY!");
     ASSERT_GT(text.width, 20);
     ASSERT_GT(text.height, 8);
     ASSERT_EQ(text.coverage.size(), static_cast<std::size_t>(text.width) * text.height);
@@ -210,16 +210,16 @@ TEST_P(Contract, TextHasCoverageInEveryFace) {
 }
 
 TEST_P(Contract, ClockMovesByItselfOnlyWhereItIsReal) {
-  const std::int32_t start = os().NowMs();
-  for (int i = 0; i < 5 && os().NowMs() == start; ++i) {
-    os().EventPending();
-    os().PollKey(vk::k1);
+  const std::int32_t start = os().clock.NowMs();
+  for (int i = 0; i < 5 && os().clock.NowMs() == start; ++i) {
+    os().events.EventPending();
+    os().keys.PollKey(vk::k1);
   }
   if (GetParam().realClock) {
-    os().SleepMs(5);
-    EXPECT_GT(os().NowMs(), start);
+    os().clock.SleepMs(5);
+    EXPECT_GT(os().clock.NowMs(), start);
   } else {
-    EXPECT_EQ(os().NowMs(), start) << "virtual time moves only through sleeps and waits";
+    EXPECT_EQ(os().clock.NowMs(), start) << "virtual time moves only through sleeps and waits";
   }
 }
 

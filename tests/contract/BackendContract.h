@@ -17,7 +17,7 @@ namespace glumpo::contract {
 class BackendUnderTest {
  public:
   virtual ~BackendUnderTest() = default;
-  virtual platform::Platform& Os() = 0;
+  virtual const platform::Platform& Os() = 0;
   // A real press of the key (a key-down event as the keyboard reports it), now or `ms` from now
   // while the caller waits.
   virtual void PressKey(int keyCode) = 0;

@@ -1,6 +1,7 @@
 // The contract's native backends: headless, and SDL on its dummy video driver (no display needed).
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/common/ProgramFiles.h"
@@ -14,8 +15,8 @@ namespace {
 
 class Headless final : public BackendUnderTest {
  public:
-  Headless() : os_(common::ExecutableFolder()) { os_.KeepScreen(); }
-  platform::Platform& Os() override { return os_; }
+  Headless() : os_(common::ExecutableFolder()), services_(os_.Services()) { os_.KeepScreen(); }
+  const platform::Platform& Os() override { return services_; }
   void PressKey(int keyCode) override { os_.KeyDown(os_.Now(), keyCode); }
   void PressKeyLater(int keyCode, int ms) override { os_.KeyDown(os_.Now() + ms, keyCode); }
   std::uint32_t ShownPixel(int x, int y) override {
@@ -25,6 +26,7 @@ class Headless final : public BackendUnderTest {
 
  private:
   headless::HeadlessPlatform os_;
+  platform::Platform services_;
 };
 
 namespace drive = sdl::testing;
@@ -38,13 +40,15 @@ class Sdl final : public BackendUnderTest {
   Sdl() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    os_ = sdl::CreateSdlPlatform({527, 600});
+    backend_ = sdl::CreateSdlBackend({527, 600});
+    if (backend_)
+      os_.emplace(backend_->Services());
   }
   ~Sdl() override {
     if (later_.joinable()) later_.join();
   }
-  bool Ready() const { return os_ != nullptr; }
-  platform::Platform& Os() override { return *os_; }
+  bool Ready() const { return backend_ != nullptr; }
+  const platform::Platform& Os() override { return *os_; }
   void PressKey(int keyCode) override { drive::PushKey(DriverKey(keyCode)); }
   void PressKeyLater(int keyCode, int ms) override {
     // SDL takes pushed events from any thread; the wait under test runs on this one.
@@ -56,7 +60,8 @@ class Sdl final : public BackendUnderTest {
   std::uint32_t ShownPixel(int x, int y) override { return drive::WindowPixel({x, y}); }
 
  private:
-  std::unique_ptr<platform::Platform> os_;
+  std::unique_ptr<platform::Backend> backend_;
+  std::optional<platform::Platform> os_;
   std::thread later_;
 };
 

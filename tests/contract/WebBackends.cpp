@@ -11,14 +11,15 @@ namespace {
 
 class Web final : public BackendUnderTest {
  public:
-  Web() : os_(web::CreateWebPlatform({527, 600})) {}
-  platform::Platform& Os() override { return *os_; }
+  Web() : backend_(web::CreateWebBackend({527, 600})), os_(backend_->Services()) {}
+  const platform::Platform& Os() override { return os_; }
   void PressKey(int keyCode) override { web::testing::PressKey(keyCode); }
   void PressKeyLater(int keyCode, int ms) override { web::testing::PressKeyLater(keyCode, ms); }
   std::uint32_t ShownPixel(int x, int y) override { return web::testing::CanvasPixel(x, y); }
 
  private:
-  std::unique_ptr<platform::Platform> os_;
+  std::unique_ptr<platform::Backend> backend_;
+  platform::Platform os_;
 };
 
 }  // namespace

@@ -30,7 +30,9 @@ using glumpo::common::Point;
 using glumpo::common::Size;
 using glumpo::common::Tap;
 
-Platform* g_platform = nullptr;
+std::optional<Platform> g_os;
+// The services, by pointer as the tests have always used them.
+const Platform* g_platform = nullptr;
 constexpr Size kFrame{527, 600};
 
 class DummyDisplay : public ::testing::Environment {
@@ -40,28 +42,34 @@ class DummyDisplay : public ::testing::Environment {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The dummy window never has the keyboard focus, which SDL otherwise wants for pad input.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    platform_ = glumpo::sdl::CreateSdlPlatform(kFrame);
-    g_platform = platform_.get();
-    if (g_platform != nullptr)
-      g_platform->ShowWindow();
+    backend_ = glumpo::sdl::CreateSdlBackend(kFrame);
+    if (backend_ != nullptr) {
+      g_os.emplace(backend_->Services());
+      g_platform = &*g_os;
+      g_platform->desktop.ShowWindow();
+    }
   }
   void TearDown() override {
     g_platform = nullptr;
-    platform_.reset();
+    g_os.reset();
+    backend_.reset();
   }
 
  private:
-  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<glumpo::platform::Backend> backend_;
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DummyDisplay);
 
 std::vector<InputEvent> TakeEvents() {
   std::vector<InputEvent> events;
-  while (std::optional<InputEvent> e = g_platform->NextEvent())
+  while (std::optional<InputEvent> e = g_platform->events.NextEvent())
     events.push_back(*e);
   return events;
 }
+
+// The frame's point of rest, where the window takes the mode its display keys asked for.
+void Rest() { g_platform->clock.SleepMs(0); }
 
 std::vector<int> KeyDowns(const std::vector<InputEvent>& events) {
   std::vector<int> keys;
@@ -88,12 +96,12 @@ class Controller : public Backend {
     if (!pad_)
       GTEST_SKIP() << "SDL offers no virtual joysticks here";
     // The pad is opened at the next pump; its own arrival is no event of the game's.
-    g_platform->PollKey(vk::kUp);
+    g_platform->keys.PollKey(vk::kUp);
     EXPECT_TRUE(TakeEvents().empty());
   }
   void TearDown() override {
     pad_.reset();
-    g_platform->PollKey(vk::kUp);
+    g_platform->keys.PollKey(vk::kUp);
     TakeEvents();
   }
   std::unique_ptr<drive::VirtualPad> pad_;
@@ -113,16 +121,16 @@ TEST_F(Controller, ButtonsPollAndArriveAsTheirKeys) {
       {PadButton::kLeftShoulder, vk::kS}};
   for (const ButtonCase& c : cases) {
     pad_->SetButton(c.button, true);
-    auto key = g_platform->PollKey(c.key);
+    auto key = g_platform->keys.PollKey(c.key);
     EXPECT_TRUE(key.downNow) << c.key;
     EXPECT_TRUE(key.pressedSincePreviousQuery) << c.key;
-    key = g_platform->PollKey(c.key);
+    key = g_platform->keys.PollKey(c.key);
     EXPECT_TRUE(key.downNow) << c.key;
     EXPECT_FALSE(key.pressedSincePreviousQuery) << c.key;
     // Another key is not down because of it.
-    EXPECT_FALSE(g_platform->PollKey(c.key == vk::kLeft ? vk::kRight : vk::kLeft).downNow);
+    EXPECT_FALSE(g_platform->keys.PollKey(c.key == vk::kLeft ? vk::kRight : vk::kLeft).downNow);
     pad_->SetButton(c.button, false);
-    key = g_platform->PollKey(c.key);
+    key = g_platform->keys.PollKey(c.key);
     EXPECT_FALSE(key.downNow) << c.key;
     EXPECT_FALSE(key.pressedSincePreviousQuery) << c.key;
     // The window gets one key-down, as from the keyboard; the release is nothing.
@@ -131,55 +139,55 @@ TEST_F(Controller, ButtonsPollAndArriveAsTheirKeys) {
 }
 
 TEST_F(Controller, PressAndReleaseBetweenTwoPollsIsRemembered) {
-  g_platform->PollKey(vk::kP);
+  g_platform->keys.PollKey(vk::kP);
   pad_->SetButton(PadButton::kB, true);
   // A pump in between, as the game's frame does, sees the press before the release.
-  g_platform->EventPending();
+  g_platform->events.EventPending();
   pad_->SetButton(PadButton::kB, false);
-  const auto key = g_platform->PollKey(vk::kP);
+  const auto key = g_platform->keys.PollKey(vk::kP);
   EXPECT_FALSE(key.downNow);
   EXPECT_TRUE(key.pressedSincePreviousQuery);
-  EXPECT_FALSE(g_platform->PollKey(vk::kP).pressedSincePreviousQuery);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kP).pressedSincePreviousQuery);
 }
 
 TEST_F(Controller, LeftStickSteersOutsideTheDeadZoneOnly) {
   pad_->SetAxis(PadAxis::kLeftX, 10000);  // 30 %: inside the dead zone
-  EXPECT_FALSE(g_platform->PollKey(vk::kRight).downNow);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kRight).downNow);
   pad_->SetAxis(PadAxis::kLeftX, 30000);
-  EXPECT_TRUE(g_platform->PollKey(vk::kRight).downNow);
+  EXPECT_TRUE(g_platform->keys.PollKey(vk::kRight).downNow);
   pad_->SetAxis(PadAxis::kLeftY, -32768);
-  EXPECT_TRUE(g_platform->PollKey(vk::kUp).downNow);
-  EXPECT_TRUE(g_platform->PollKey(vk::kRight).downNow);
+  EXPECT_TRUE(g_platform->keys.PollKey(vk::kUp).downNow);
+  EXPECT_TRUE(g_platform->keys.PollKey(vk::kRight).downNow);
   pad_->SetAxis(PadAxis::kLeftX, 0);
   pad_->SetAxis(PadAxis::kLeftY, 0);
-  EXPECT_FALSE(g_platform->PollKey(vk::kRight).downNow);
-  EXPECT_FALSE(g_platform->PollKey(vk::kUp).downNow);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kRight).downNow);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kUp).downNow);
   EXPECT_EQ(KeyDowns(TakeEvents()), (std::vector<int>{vk::kRight, vk::kUp}));
   // The right stick steers nothing.
   pad_->SetAxis(PadAxis::kRightX, 32767);
-  EXPECT_FALSE(g_platform->PollKey(vk::kRight).downNow);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kRight).downNow);
   EXPECT_TRUE(TakeEvents().empty());
 }
 
 TEST_F(Controller, UnpluggedPadLetsGoAndANewOneIsTakenUp) {
   pad_->SetButton(PadButton::kDpadLeft, true);
-  EXPECT_TRUE(g_platform->PollKey(vk::kLeft).downNow);
+  EXPECT_TRUE(g_platform->keys.PollKey(vk::kLeft).downNow);
   pad_.reset();
-  EXPECT_FALSE(g_platform->PollKey(vk::kLeft).downNow);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kLeft).downNow);
   EXPECT_EQ(KeyDowns(TakeEvents()), std::vector<int>{vk::kLeft});
   // Plugged in while the game runs.
   pad_ = drive::VirtualPad::Attach();
   ASSERT_TRUE(pad_);
-  g_platform->PollKey(vk::kLeft);
+  g_platform->keys.PollKey(vk::kLeft);
   pad_->SetButton(PadButton::kDpadDown, true);
-  EXPECT_TRUE(g_platform->PollKey(vk::kDown).downNow);
+  EXPECT_TRUE(g_platform->keys.PollKey(vk::kDown).downNow);
   pad_->SetButton(PadButton::kDpadDown, false);
   EXPECT_EQ(KeyDowns(TakeEvents()), std::vector<int>{vk::kDown});
 }
 
 TEST_F(Backend, WithoutAControllerKeysAreUp) {
   for (const int key : {vk::kUp, vk::kDown, vk::kLeft, vk::kRight, vk::kP, vk::k5})
-    EXPECT_FALSE(g_platform->PollKey(key).downNow) << key;
+    EXPECT_FALSE(g_platform->keys.PollKey(key).downNow) << key;
 }
 
 Image Pattern() {
@@ -207,28 +215,46 @@ TEST_F(Backend, DisplayKeysNeverReachTheGame) {
   drive::PushKey(drive::Key::k5);
   // Only plain Enter and the 5 are the game's.
   EXPECT_EQ(KeyDowns(TakeEvents()), (std::vector<int>{13, vk::k5}));
-  EXPECT_FALSE(g_platform->PollKey(121).pressedSincePreviousQuery);
-  EXPECT_FALSE(g_platform->PollKey(122).pressedSincePreviousQuery);
-  EXPECT_TRUE(g_platform->PollKey(vk::k5).pressedSincePreviousQuery);
+  EXPECT_FALSE(g_platform->keys.PollKey(121).pressedSincePreviousQuery);
+  EXPECT_FALSE(g_platform->keys.PollKey(122).pressedSincePreviousQuery);
+  EXPECT_TRUE(g_platform->keys.PollKey(vk::k5).pressedSincePreviousQuery);
   // The F10 took the window to its next size; pressing on comes back round to 1x.
   int presses = 0;
+  Rest();
   while (drive::WindowSurfaceSize() != Size{527, 600} && presses < 10) {
     drive::PushKey(drive::Key::kF10);
     TakeEvents();
+    Rest();
     ++presses;
   }
   EXPECT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
   EXPECT_GE(presses, 1);
 }
 
+// Asking whether events are pending drains SDL's queue but changes no mode; the requests wait
+// for the frame's sleep or wait, and both apply them.
+TEST_F(Backend, AQueryChangesNoModeTheSleepAndTheWaitApplyIt) {
+  drive::PushKey(drive::Key::kF11);
+  EXPECT_FALSE(g_platform->events.EventPending());
+  EXPECT_EQ(drive::WindowSurfaceSize(), (Size{527, 600})) << "the query changed the mode";
+  Rest();
+  EXPECT_NE(drive::WindowSurfaceSize(), (Size{527, 600})) << "the sleep did not apply it";
+  drive::PushKey(drive::Key::kF11);
+  EXPECT_FALSE(g_platform->events.EventPending());
+  EXPECT_NE(drive::WindowSurfaceSize(), (Size{527, 600}));
+  g_platform->events.WaitForEvent(g_platform->clock.NowMs());
+  EXPECT_EQ(drive::WindowSurfaceSize(), (Size{527, 600})) << "the wait did not apply it";
+}
+
 TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   const Image frame = Pattern();
-  g_platform->Present(frame, std::span(&kWhole, 1));
+  g_platform->display.Present(frame, std::span(&kWhole, 1));
   ASSERT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
   EXPECT_EQ(drive::WindowPixel({10, 20}), frame.pixels[20 * 527 + 10]);
 
   drive::PushKey(drive::Key::kF11);
   TakeEvents();
+  Rest();
   const std::optional<Size> screen = drive::WindowSurfaceSize();
   ASSERT_TRUE(screen);
   // The scale arithmetic and the pixels it paints are checked on their own (ScalingTest); here
@@ -257,7 +283,7 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
     for (int x = 200; x < 210; ++x)
       changed.pixels[static_cast<std::size_t>(y) * 527 + x] = 0xFFFFFF;
   const Rect dirty{200, 300, 10, 10};
-  g_platform->Present(changed, std::span(&dirty, 1));
+  g_platform->display.Present(changed, std::span(&dirty, 1));
   const Rect white = glumpo::common::ToWindow(p, {202, 302, 6, 6});
   EXPECT_EQ(drive::WindowPixel({white.x + white.w / 2, white.y + white.h / 2}), 0xFFFFFFu);
   expectShows(changed);
@@ -292,6 +318,7 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   // Alt+Enter goes back to the window at 1x, with the last frame.
   drive::PushKey(drive::Key::kReturn, true);
   TakeEvents();
+  Rest();
   ASSERT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
   EXPECT_EQ(drive::WindowPixel({200, 300}), 0xFFFFFFu);
   EXPECT_EQ(drive::WindowPixel({10, 20}), frame.pixels[20 * 527 + 10]);
@@ -312,6 +339,7 @@ std::pair<int, bool> DrainAfter(int f11, int altEnter) {
     drive::PushKey(drive::Key::kReturn, true);
   drive::PushKey(drive::Key::k5);
   EXPECT_EQ(KeyDowns(TakeEvents()), std::vector<int>{vk::k5});
+  Rest();
   const std::optional<Size> size = drive::WindowSurfaceSize();
   return {counter.Count(), size && *size != Size{527, 600}};
 }
@@ -377,7 +405,7 @@ TEST_F(Backend, CloseRequestsAndSignalsComeBeforeEverythingQueued) {
   for (const Case& c : cases) {
     for (int i = 0; i < 50; ++i)
       drive::PushKey(drive::Key::k5);
-    ASSERT_TRUE(g_platform->EventPending());  // the keys are in the game's queue now
+    ASSERT_TRUE(g_platform->events.EventPending());  // the keys are in the game's queue now
     drive::PushKey(drive::Key::kP);
     c.close();
     const std::vector<InputEvent> events = TakeEvents();
@@ -392,48 +420,48 @@ TEST_F(Backend, ASignalCutsSleepsAndWaitsShortUntilItsCloseIsTaken) {
   const auto start = std::chrono::steady_clock::now();
   // Sixteen 55 ms sleeps of the death animation, and a long wait: none of them waits.
   for (int i = 0; i < 16; ++i)
-    g_platform->SleepMs(55);
-  g_platform->WaitForEvent(g_platform->NowMs() + 60000);
+    g_platform->clock.SleepMs(55);
+  g_platform->events.WaitForEvent(g_platform->clock.NowMs() + 60000);
   EXPECT_LT(WallMs(start), 60000.0);
-  std::optional<InputEvent> event = g_platform->NextEvent();
+  std::optional<InputEvent> event = g_platform->events.NextEvent();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, InputEvent::Kind::kClose);
   // Once the close was taken, sleeps sleep again.
-  const std::int32_t before = g_platform->NowMs();
-  g_platform->SleepMs(30);
-  EXPECT_GE(g_platform->NowMs() - before, 30);
+  const std::int32_t before = g_platform->clock.NowMs();
+  g_platform->clock.SleepMs(30);
+  EXPECT_GE(g_platform->clock.NowMs() - before, 30);
 }
 
 TEST_F(Backend, WithoutEverHavingTheFocusNothingIsHeld) {
   // No window manager: the focus never comes, and a lost one is nothing to hold for.
   drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
-  const std::int32_t before = g_platform->NowMs();
-  g_platform->SleepMs(20);
-  g_platform->WaitForEvent(g_platform->NowMs() + 20);
-  EXPECT_LT(g_platform->NowMs() - before, 1000);
+  const std::int32_t before = g_platform->clock.NowMs();
+  g_platform->clock.SleepMs(20);
+  g_platform->events.WaitForEvent(g_platform->clock.NowMs() + 20);
+  EXPECT_LT(g_platform->clock.NowMs() - before, 1000);
 }
 
 TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
   Image frame = Pattern();
-  g_platform->Present(frame, std::span(&kWhole, 1));
+  g_platform->display.Present(frame, std::span(&kWhole, 1));
   const std::uint32_t lit = drive::WindowPixel({100, 200});
   ASSERT_NE(lit, 0u);
   drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
   drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
-  EXPECT_FALSE(g_platform->EventPending());
+  EXPECT_FALSE(g_platform->events.EventPending());
   std::uint32_t heldPixel = 0;
-  const std::int32_t before = g_platform->NowMs();
+  const std::int32_t before = g_platform->clock.NowMs();
   const auto start = std::chrono::steady_clock::now();
   {
     const Later back(400, [&] {
       heldPixel = drive::WindowPixel({100, 200});
       drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
     });
-    g_platform->SleepMs(10);
+    g_platform->clock.SleepMs(10);
   }
   // The sleep lasted until the focus came back, and the game's clock did not see it.
   EXPECT_GE(WallMs(start), 400.0);
-  EXPECT_LT(g_platform->NowMs() - before, 200);
+  EXPECT_LT(g_platform->clock.NowMs() - before, 200);
   EXPECT_EQ(heldPixel, (lit >> 1) & 0x7F7F7Fu);
   EXPECT_EQ(drive::WindowPixel({100, 200}), lit);
   EXPECT_TRUE(TakeEvents().empty());
@@ -451,12 +479,12 @@ TEST_F(Backend, ACloseOrASignalEndsTheHold) {
   for (const Case& c : cases) {
     drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
     drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
-    EXPECT_FALSE(g_platform->EventPending()) << c.what;
+    EXPECT_FALSE(g_platform->events.EventPending()) << c.what;
     {
       const Later close(200, c.close);
-      g_platform->WaitForEvent(g_platform->NowMs() + 60000);
+      g_platform->events.WaitForEvent(g_platform->clock.NowMs() + 60000);
     }
-    const std::optional<InputEvent> event = g_platform->NextEvent();
+    const std::optional<InputEvent> event = g_platform->events.NextEvent();
     ASSERT_TRUE(event) << c.what;
     EXPECT_EQ(event->kind, InputEvent::Kind::kClose) << c.what;
   }

@@ -33,7 +33,7 @@ constexpr glumpo::common::Size kFrameSize{kWidth, kHeight};
 constexpr const char* kCaption = "Glumpo backend check";
 
 // Shared by every case: one window per process, as in the game.
-Platform* g_platform = nullptr;
+const Platform* g_platform = nullptr;
 std::string g_windowId;
 bool g_visibleBeforeShow = true;
 bool g_sigintIgnored = false;
@@ -92,14 +92,14 @@ std::optional<Shot> Screenshot() {
 }
 
 void Drain() {
-  while (g_platform->NextEvent()) {
+  while (g_platform->events.NextEvent()) {
   }
 }
 
 // Waits up to `ms` for the next counted event and takes it.
 std::optional<InputEvent> NextWithin(int ms) {
-  g_platform->WaitForEvent(g_platform->NowMs() + ms);
-  return g_platform->NextEvent();
+  g_platform->events.WaitForEvent(g_platform->clock.NowMs() + ms);
+  return g_platform->events.NextEvent();
 }
 
 Image Filled(std::uint32_t colour) {
@@ -183,7 +183,7 @@ TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
 
 TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
   const Image frame = Quadrants();
-  g_platform->Present(frame, std::span(&kWhole, 1));
+  g_platform->display.Present(frame, std::span(&kWhole, 1));
   const std::optional<Shot> shot = Screenshot();
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width, kWidth);
@@ -193,12 +193,12 @@ TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
 
 TEST_F(Backend, OnlyDirtyRectanglesAreSentAndOutsideOnesAreClipped) {
   Image frame = Quadrants();
-  g_platform->Present(frame, std::span(&kWhole, 1));
+  g_platform->display.Present(frame, std::span(&kWhole, 1));
   FillRect(frame, {10, 10, 40, 40}, 0x00FFFF);    // sent
   FillRect(frame, {100, 100, 40, 40}, 0xFF00FF);  // changed, but not marked dirty
   FillRect(frame, {0, 580, 20, 20}, 0x123456);  // sent through a rectangle reaching off the window
   const Rect dirty[] = {{10, 10, 40, 40}, {-50, 580, 70, 100}, {600, 700, 10, 10}, {5, 5, 0, 9}};
-  g_platform->Present(frame, dirty);
+  g_platform->display.Present(frame, dirty);
   const std::optional<Shot> shot = Screenshot();
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->At(10, 10), 0x00FFFFu);
@@ -212,7 +212,7 @@ TEST_F(Backend, OnlyDirtyRectanglesAreSentAndOutsideOnesAreClipped) {
 
 TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
   const Image frame = Quadrants();
-  g_platform->Present(frame, std::span(&kWhole, 1));
+  g_platform->display.Present(frame, std::span(&kWhole, 1));
   // Unmapping throws the window's contents away; mapping it again exposes it.
   Shell("xdotool windowunmap --sync " + g_windowId + " && xdotool windowmap --sync " + g_windowId);
   // Unmapped, the window lost the keyboard focus; the game holds until it has it again.
@@ -230,16 +230,16 @@ TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
 
 TEST_F(Backend, WindowSurfaceReplacedAfterAResizeStillShowsTheFrame) {
   Image frame = Quadrants();
-  g_platform->Present(frame, std::span(&kWhole, 1));
+  g_platform->display.Present(frame, std::span(&kWhole, 1));
   // Nothing in the game resizes the window, but the window server may; SDL then drops the
   // window surface and the next frame must go to a new one.
   for (const char* size : {"400 300", "527 600"}) {
     Shell("xdotool windowsize --sync " + g_windowId + " " + size);
-    g_platform->WaitForEvent(g_platform->NowMs() + 200);
+    g_platform->events.WaitForEvent(g_platform->clock.NowMs() + 200);
     Drain();
     FillRect(frame, {20, 20, 10, 10}, 0x00FFFF);
     const Rect dirty{20, 20, 10, 10};
-    g_platform->Present(frame, std::span(&dirty, 1));
+    g_platform->display.Present(frame, std::span(&dirty, 1));
     const std::optional<Shot> shot = Screenshot();
     ASSERT_TRUE(shot) << size;
     EXPECT_EQ(shot->At(25, 25), 0x00FFFFu) << size;
@@ -324,49 +324,49 @@ TEST_F(Backend, KeypadDigitsAndUnusedKeysAreNotEvents) {
 
 TEST_F(Backend, PollingReportsPressAndStateWithoutTakingTheEvent) {
   Shell("xdotool keydown --window " + g_windowId + " p");
-  auto key = g_platform->PollKey(vk::kP);
+  auto key = g_platform->keys.PollKey(vk::kP);
   EXPECT_TRUE(key.downNow);
   EXPECT_TRUE(key.pressedSincePreviousQuery);
-  key = g_platform->PollKey(vk::kP);
+  key = g_platform->keys.PollKey(vk::kP);
   EXPECT_TRUE(key.downNow);
   EXPECT_FALSE(key.pressedSincePreviousQuery);
-  EXPECT_FALSE(g_platform->PollKey(vk::kLeft).downNow);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kLeft).downNow);
 
   Shell("xdotool keyup --window " + g_windowId + " p");
-  key = g_platform->PollKey(vk::kP);
+  key = g_platform->keys.PollKey(vk::kP);
   EXPECT_FALSE(key.downNow);
   EXPECT_FALSE(key.pressedSincePreviousQuery);
 
   // The window still gets the key-down that polling saw, and only that.
-  ASSERT_TRUE(g_platform->EventPending());
-  const std::optional<InputEvent> event = g_platform->NextEvent();
+  ASSERT_TRUE(g_platform->events.EventPending());
+  const std::optional<InputEvent> event = g_platform->events.NextEvent();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, InputEvent::Kind::kKeyDown);
   EXPECT_EQ(event->keyCode, vk::kP);
-  EXPECT_FALSE(g_platform->EventPending());
+  EXPECT_FALSE(g_platform->events.EventPending());
 }
 
 TEST_F(Backend, PressBetweenTwoPollsIsRememberedOnceAndArrowsPollByState) {
-  g_platform->PollKey(vk::kP);
+  g_platform->keys.PollKey(vk::kP);
   Shell("xdotool key --window " + g_windowId + " p");
-  auto key = g_platform->PollKey(vk::kP);
+  auto key = g_platform->keys.PollKey(vk::kP);
   EXPECT_FALSE(key.downNow);
   EXPECT_TRUE(key.pressedSincePreviousQuery);
-  EXPECT_FALSE(g_platform->PollKey(vk::kP).pressedSincePreviousQuery);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kP).pressedSincePreviousQuery);
 
   Shell("xdotool keydown --window " + g_windowId + " Left");
-  EXPECT_TRUE(g_platform->PollKey(vk::kLeft).downNow);
-  EXPECT_FALSE(g_platform->PollKey(vk::kRight).downNow);
+  EXPECT_TRUE(g_platform->keys.PollKey(vk::kLeft).downNow);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kRight).downNow);
   Shell("xdotool keyup --window " + g_windowId + " Left");
-  EXPECT_FALSE(g_platform->PollKey(vk::kLeft).downNow);
+  EXPECT_FALSE(g_platform->keys.PollKey(vk::kLeft).downNow);
 }
 
 TEST_F(Backend, AutoRepeatIsAnEventButNotAFreshPress) {
   Shell("xdotool keydown --window " + g_windowId + " p");
-  EXPECT_TRUE(g_platform->PollKey(vk::kP).pressedSincePreviousQuery);
+  EXPECT_TRUE(g_platform->keys.PollKey(vk::kP).pressedSincePreviousQuery);
   // Held past the server's auto-repeat delay (660 ms), the key repeats.
   Shell("sleep 1");
-  const auto key = g_platform->PollKey(vk::kP);
+  const auto key = g_platform->keys.PollKey(vk::kP);
   EXPECT_TRUE(key.downNow);
   EXPECT_FALSE(key.pressedSincePreviousQuery);
   Shell("xdotool keyup --window " + g_windowId + " p");
@@ -401,24 +401,24 @@ TEST_F(Backend, PointerMovesAndLeftClicksCarryWindowCoordinates) {
 }
 
 TEST_F(Backend, WaitForEventSleepsUntilTheDeadlineWithoutSpinning) {
-  const std::int32_t start = g_platform->NowMs();
+  const std::int32_t start = g_platform->clock.NowMs();
   const std::clock_t cpuStart = std::clock();
-  g_platform->WaitForEvent(start + 400);
+  g_platform->events.WaitForEvent(start + 400);
   const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-  EXPECT_GE(g_platform->NowMs() - start, 400);
-  EXPECT_FALSE(g_platform->EventPending());
+  EXPECT_GE(g_platform->clock.NowMs() - start, 400);
+  EXPECT_FALSE(g_platform->events.EventPending());
   // A busy loop would burn the whole wait.
   EXPECT_LT(cpuMs, 40.0);
   // A deadline already past returns at once.
-  g_platform->WaitForEvent(g_platform->NowMs() - 1000);
+  g_platform->events.WaitForEvent(g_platform->clock.NowMs() - 1000);
 }
 
 TEST_F(Backend, WaitForEventWakesForAKey) {
-  const std::int32_t start = g_platform->NowMs();
+  const std::int32_t start = g_platform->clock.NowMs();
   Shell("(sleep 0.3; xdotool key --window " + g_windowId + " e) >/dev/null 2>&1 &");
-  g_platform->WaitForEvent(start + 15000);
-  EXPECT_LT(g_platform->NowMs() - start, 15000);
-  const std::optional<InputEvent> event = g_platform->NextEvent();
+  g_platform->events.WaitForEvent(start + 15000);
+  EXPECT_LT(g_platform->clock.NowMs() - start, 15000);
+  const std::optional<InputEvent> event = g_platform->events.NextEvent();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->keyCode, vk::kE);
 }
@@ -448,7 +448,7 @@ TEST_F(Backend, TextRendersAsCoverageWithAscent) {
       {FontFace::kDefault, 16, "Credits \xC3\xA9"},
   };
   for (const TextCase& c : cases) {
-    const auto image = g_platform->RenderText(c.face, c.pixelSize, c.text);
+    const auto image = g_platform->text.RenderText(c.face, c.pixelSize, c.text);
     ASSERT_GT(image.width, 0) << c.text;
     EXPECT_GE(image.height, c.pixelSize) << c.text;
     EXPECT_LE(image.height, 2 * c.pixelSize) << c.text;
@@ -459,11 +459,11 @@ TEST_F(Backend, TextRendersAsCoverageWithAscent) {
     EXPECT_EQ(*std::max_element(image.coverage.begin(), image.coverage.end()), 255) << c.text;
     EXPECT_EQ(*std::min_element(image.coverage.begin(), image.coverage.end()), 0) << c.text;
   }
-  const auto shorter = g_platform->RenderText(FontFace::kArialBlack, 21, "HIGH");
-  const auto longer = g_platform->RenderText(FontFace::kArialBlack, 21, "HIGH SCORE");
+  const auto shorter = g_platform->text.RenderText(FontFace::kArialBlack, 21, "HIGH");
+  const auto longer = g_platform->text.RenderText(FontFace::kArialBlack, 21, "HIGH SCORE");
   EXPECT_LT(shorter.width, longer.width);
   EXPECT_EQ(shorter.height, longer.height);
-  const auto empty = g_platform->RenderText(FontFace::kTahoma, 11, "");
+  const auto empty = g_platform->text.RenderText(FontFace::kTahoma, 11, "");
   EXPECT_EQ(empty.width, 0);
   EXPECT_TRUE(empty.coverage.empty());
 }
@@ -477,8 +477,8 @@ long Ink(const glumpo::platform::TextImage& image) {
 
 TEST_F(Backend, ArialBlackStandInIsAHeavyFace) {
   // The same words carry clearly more ink in the heavy face than in the plain default.
-  const long heavy = Ink(g_platform->RenderText(FontFace::kArialBlack, 21, "HIGH SCORE"));
-  const long plain = Ink(g_platform->RenderText(FontFace::kDefault, 21, "HIGH SCORE"));
+  const long heavy = Ink(g_platform->text.RenderText(FontFace::kArialBlack, 21, "HIGH SCORE"));
+  const long plain = Ink(g_platform->text.RenderText(FontFace::kDefault, 21, "HIGH SCORE"));
   EXPECT_GT(heavy, plain * 5 / 4);
 }
 
@@ -540,17 +540,17 @@ TEST_F(Backend, SoundsPlayAndCutEachOffAndBrokenClipsAreSilent) {
   const std::vector<std::uint8_t> pill = Wave(6000);
   const std::vector<std::uint8_t> broken = {'R', 'I', 'F', 'F', 1, 2, 3};
   for (int i = 0; i < 3; ++i) {
-    g_platform->PlayWave(dot);
-    g_platform->PlayWave(pill);
-    g_platform->PlayWave(broken);
-    g_platform->PlayWave({});
+    g_platform->audio.PlayWave(dot);
+    g_platform->audio.PlayWave(pill);
+    g_platform->audio.PlayWave(broken);
+    g_platform->audio.PlayWave({});
   }
-  g_platform->PlayWave(dot);
-  g_platform->SleepMs(100);
+  g_platform->audio.PlayWave(dot);
+  g_platform->clock.SleepMs(100);
 }
 
 TEST_F(Backend, ProgramFolderHoldsTheExecutable) {
-  EXPECT_EQ(g_platform->ProgramFolder(), std::filesystem::canonical(GLUMPO_CHECK_DIR));
+  EXPECT_EQ(glumpo::sdl::SdlProgramFolder(), std::filesystem::canonical(GLUMPO_CHECK_DIR));
 }
 
 // Run apart from the rest, with GLUMPO_CHECK_NO_DISPLAY=1 and no server to reach.
@@ -579,7 +579,7 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
       unsetenv("SDL_VIDEODRIVER");
     }
     ::testing::internal::CaptureStderr();
-    std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform(kFrameSize);
+    std::unique_ptr<glumpo::platform::Backend> platform = glumpo::sdl::CreateSdlBackend(kFrameSize);
     const std::string error = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(platform);
     EXPECT_EQ(error.rfind("glumpo: cannot open a window: ", 0), 0u) << error;
@@ -595,12 +595,13 @@ TEST(NoDisplay, ADriverChosenOnPurposeIsHonoured) {
     GTEST_SKIP() << "runs only with GLUMPO_CHECK_NO_DISPLAY=1";
   unsetenv("DISPLAY");
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  std::unique_ptr<Platform> platform = glumpo::sdl::CreateSdlPlatform(kFrameSize);
+  std::unique_ptr<glumpo::platform::Backend> backend = glumpo::sdl::CreateSdlBackend(kFrameSize);
   unsetenv("SDL_VIDEODRIVER");
-  ASSERT_TRUE(platform);
+  ASSERT_TRUE(backend);
+  const Platform os = backend->Services();
   const Image frame = Quadrants();
-  platform->Present(frame, std::span(&kWhole, 1));
-  platform->ShowWindow();
+  os.display.Present(frame, std::span(&kWhole, 1));
+  os.desktop.ShowWindow();
 }
 
 }  // namespace
@@ -610,23 +611,26 @@ int main(int argc, char** argv) {
   struct sigaction current {};
   sigaction(SIGINT, nullptr, &current);
   g_sigintIgnored = current.sa_handler == SIG_IGN;
-  std::unique_ptr<Platform> platform;
+  std::unique_ptr<glumpo::platform::Backend> backend;
+  std::optional<Platform> os;
   if (!NoDisplayMode()) {
-    platform = glumpo::sdl::CreateSdlPlatform(kFrameSize);
-    if (!platform)
+    backend = glumpo::sdl::CreateSdlBackend(kFrameSize);
+    if (!backend)
       return 1;
+    os.emplace(backend->Services());
     const char* icon = std::getenv("GLUMPO_CHECK_ICON");
     const std::vector<std::uint8_t> iconPng =
         icon != nullptr ? glumpo::common::ReadRegularFile(icon, 1u << 20).value_or(std::vector<std::uint8_t>{})
                         : std::vector<std::uint8_t>{};
-    platform->SetWindowIdentity(kCaption, iconPng);
+    os->desktop.SetWindowIdentity(kCaption, iconPng);
     g_visibleBeforeShow = !FindWindow().empty();
-    platform->ShowWindow();
+    os->desktop.ShowWindow();
     g_windowId = FindWindow();
-    g_platform = platform.get();
+    g_platform = &*os;
   }
   const int result = RUN_ALL_TESTS();
   g_platform = nullptr;
-  platform.reset();  // the whole backend shuts down here; a fault on the way fails the run
+  os.reset();
+  backend.reset();  // the whole backend shuts down here; a fault on the way fails the run
   return result;
 }

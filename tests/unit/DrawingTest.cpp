@@ -76,7 +76,7 @@ class PicturePlatform : public headless::HeadlessPlatform {
 
 class DrawingTest : public ::testing::Test {
  protected:
-  DrawingTest() : folder(MakeFolder()), os(folder), game(os) {
+  DrawingTest() : folder(MakeFolder()), os(folder), game(os.Services()) {
     model::SetStartValues(game);
     Surface& sheet = game.Tiles();
     sheet = Surface(model::sheet::kWidth, model::sheet::kHeight, 0);

@@ -43,7 +43,7 @@ inline std::filesystem::path BuildFolder() { return GLUMPO_ASSET_DIR; }
 struct TestGame {
   TestGame() : TestGame(std::make_unique<TempFolder>()) {}
   explicit TestGame(std::filesystem::path folder)
-      : os(std::move(folder)), game(std::make_unique<frontend::Game>(os)) {
+      : os(std::move(folder)), game(std::make_unique<frontend::Game>(os.Services())) {
     model::SetStartValues(*game);
   }
   TestGame(std::unique_ptr<TempFolder> temp) : TestGame(temp->Path()) {

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     os.UseText(text.get());
   }
 #endif
-  frontend::Game game(os);
+  frontend::Game game(os.Services());
   Recorder recorder(game, os, state, bot);
   game.Observer = &recorder;
   std::int32_t last = 0;

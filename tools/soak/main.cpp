@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
   }
   // Both looks are part of the soak: the enhanced one needs its first maze picture.
   headless::HeadlessPlatform os(folder);
-  frontend::Game game(os);
-  if (!os.ProgramFileExists("Level1.jpg")) {
+  frontend::Game game(os.Services());
+  if (!os.ProgramFiles().ProgramFileExists("Level1.jpg")) {
     std::cerr << "glumpo-soak: no level1.jpg in " << folder << ": build the artwork first\n";
     return 2;
   }

@@ -1,0 +1,52 @@
+// The clock, its sleeps and the hold while the window is away.
+#include "platform/sdl/SdlClock.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TerminationSignals.h"
+
+namespace glumpo::sdl {
+
+std::int32_t SdlClock::NowMs() {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(SDL_GetTicks64() - heldMs_));
+}
+
+void SdlClock::Settle() {
+  input_.ApplyDisplayRequests();
+  HoldWhileAway();
+}
+
+void SdlClock::HoldWhileAway() {
+  if (!input_.Away())
+    return;
+  const std::uint64_t start = SDL_GetTicks64();
+  window_.SetDimmed(true);
+  // Exposures repaint (dimmed) as they are drained; the focus coming back ends the hold.
+  while (input_.Away() && !input_.Closing()) {
+    SDL_WaitEventTimeout(nullptr, kSdlSliceMs);
+    input_.Drain();
+  }
+  input_.Return();
+  window_.SetDimmed(false);
+  heldMs_ += SDL_GetTicks64() - start;
+}
+
+void SdlClock::SleepMs(int ms) {
+  Settle();
+  const std::int32_t deadline = NowMs() + std::max(ms, 0);
+  for (;;) {
+    // Nothing is saved at the end, so a signal need not wait for the sleep to run out.
+    if (input_.Signalled() || TerminationSignals::Arrived())
+      return;
+    const std::int32_t left = common::MsUntil(deadline, NowMs());
+    if (left <= 0)
+      return;
+    SDL_Delay(static_cast<Uint32>(std::min(left, kSdlSliceMs)));
+  }
+}
+
+}  // namespace glumpo::sdl
