@@ -2,11 +2,17 @@
 #   make run       the game, its artwork and help page (the `game` group of packages), then starts it
 #   make test      everything, tests, benchmarks and fuzzers included, then runs CTest
 #   make package   the Debian package, with Debian's hardening flags, in build-package/
-#   make web       the browser build in build-web/, then serves it on http://127.0.0.1:8080/
+#   make web       the browser build in build-web/ (the `game` and `web` groups, no tests), then
+#                  serves it on http://127.0.0.1:$(PORT)/ (PORT=8080 by default) until Ctrl+C
 BUILD ?= build
 PACKAGE_BUILD ?= build-package
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
+PORT ?= 8080
+# Progress and results only: no "Entering directory" lines from the makes CMake runs, no
+# "Built target" line for each target. Errors still come whole, on stderr.
+MAKEFLAGS += --no-print-directory
+QUIET_CMAKE = -DCMAKE_TARGET_MESSAGES=OFF
 # CI builds with warnings as errors.
 WERROR ?= $(if $(CI),ON,OFF)
 # The package's file times: the same commit gives the same package, byte for byte.
@@ -21,7 +27,7 @@ deps:
 	@scripts/install-deps game test package web
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGLUMPO_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGLUMPO_WERROR=$(WERROR) $(QUIET_CMAKE) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -30,7 +36,7 @@ run:
 	@scripts/install-deps game
 	@# A folder configured before (by make test, say) is used as it is.
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(QUIET_CMAKE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target glumpo
 	@$(BUILD)/glumpo
 
@@ -42,13 +48,24 @@ test: build web-build
 web-deps:
 	@scripts/install-deps game web
 
+WEB_TOOLS = glumpo-artgen glumpo-soundgen glumpo-replay
 web-build: configure web-deps
-	@cmake --build $(BUILD) -j $(JOBS) --target glumpo-artgen glumpo-soundgen glumpo-replay
-	@emcmake cmake -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) -DGLUMPO_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(WEB_TOOLS)
+	@emcmake cmake -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=ON \
+	  -DGLUMPO_WERROR=$(WERROR) $(QUIET_CMAKE) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
-web: web-build
-	@python3 tools/web/serve.py $(WEB_BUILD)/site --port 8080
+# Only what playing in the browser needs: both builds without tests, unless a folder was
+# configured before (by make test, say), which is used as it is.
+web: web-deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(QUIET_CMAKE) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(WEB_TOOLS)
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=OFF \
+	    -DGLUMPO_WERROR=$(WERROR) $(QUIET_CMAKE) >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@python3 tools/web/serve.py $(WEB_BUILD)/site --port $(PORT)
 
 # The browser build's tests: the wasm replay against the native one, the page in Chromium.
 web-test: web-build

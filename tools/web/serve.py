@@ -4,6 +4,7 @@
     serve.py FOLDER [--port N] [--quiet]      (--port 0 picks a free port)
 """
 import argparse
+import errno
 import functools
 import http.server
 import sys
@@ -40,8 +41,19 @@ def main():
     args = parser.parse_args()
     Handler.quiet = args.quiet
     handler = functools.partial(Handler, directory=args.folder)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+    except OSError as e:
+        if e.errno == errno.EADDRINUSE:
+            print(f"serve.py: port {args.port} is in use; choose another, e.g. make web PORT={args.port + 1}",
+                  file=sys.stderr)
+        else:
+            print(f"serve.py: cannot serve on port {args.port}: {e.strerror}", file=sys.stderr)
+        return 1
+    with server:
         print(f"Serving {args.folder} at http://127.0.0.1:{server.server_address[1]}/", flush=True)
+        if not args.quiet:
+            print("Press Ctrl+C to stop the server.", flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:
