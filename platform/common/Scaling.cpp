@@ -17,6 +17,11 @@ int FloorScale(int value, int numerator, int denominator) {
   return static_cast<int>(static_cast<std::int64_t>(value) * numerator / denominator);
 }
 
+// The smallest whole factor that makes `frameLength` at least `shownLength`, at least 1.
+int WholeFactor(int frameLength, int shownLength) {
+  return frameLength <= 0 ? 1 : std::max(1, (shownLength + frameLength - 1) / frameLength);
+}
+
 bool Empty(Size s) {
   return s.w <= 0 || s.h <= 0;
 }
@@ -164,7 +169,7 @@ std::vector<Tap> AxisTaps(int frameLength, int shownLength) {
   if (frameLength <= 0 || shownLength <= 0)
     return taps;
   // The whole pre-scale: the smallest factor that makes the frame at least as large as shown.
-  const std::int64_t k = std::max(1, (shownLength + frameLength - 1) / frameLength);
+  const std::int64_t k = WholeFactor(frameLength, shownLength);
   const std::int64_t enlarged = frameLength * k;
   // Window pixel i's centre in enlarged pixels, in 512ths to stay in integers:
   // u = (i + 1/2) * enlarged / shown - 1/2.
@@ -179,6 +184,10 @@ std::vector<Tap> AxisTaps(int frameLength, int shownLength) {
       taps[static_cast<std::size_t>(i)].weight = 0;
   }
   return taps;
+}
+
+int PreScale(Size frame, Size shown) {
+  return std::max(WholeFactor(frame.w, shown.w), WholeFactor(frame.h, shown.h));
 }
 
 void ScalePixels(const Placement& p, std::span<const std::uint32_t> pixels,

@@ -77,6 +77,10 @@ struct Tap {
   friend bool operator==(const Tap&, const Tap&) = default;
 };
 std::vector<Tap> AxisTaps(int frameLength, int shownLength);
+// The whole factor sharp bilinear enlarges the frame by before it reduces it to `shown`: the
+// smallest that makes the frame at least as large on both axes (1 from 1x down). A browser
+// draws at this factor, pixel for pixel, and lets its smooth scaling do the reduction.
+int PreScale(Size frame, Size shown);
 
 // Fills `out` (area.w * area.h pixels, row by row) with what the window pixels of `area` show of
 // the frame `pixels` (frame.w * frame.h, XRGB). `area` must lie inside p.shown. The taps are

@@ -59,11 +59,22 @@ int WebScreen::ShowCursor(bool show) {
 
 }  // namespace glumpo::web
 
-// The page's layout asks this for the size of the shown frame whenever the page changes size:
-// the largest whole scale, else the largest size that fits, in device pixels. Returns
-// width * 65536 + height.
-extern "C" EMSCRIPTEN_KEEPALIVE int glumpo_web_fit(int frameW, int frameH, int areaW, int areaH) {
-  const glumpo::common::Placement p =
-      glumpo::common::FitWhole({frameW, frameH}, {areaW, areaH});
+// The page's layout asks this for the size of the shown frame whenever the page changes size, in
+// device pixels: in a page the largest whole scale, else the largest size that fits; in full
+// screen the desktop's rule (a whole scale that fills nine tenths of the height, else the height
+// filled). Returns width * 65536 + height.
+extern "C" EMSCRIPTEN_KEEPALIVE int glumpo_web_fit(int frameW, int frameH, int areaW, int areaH,
+                                                   int fullscreen) {
+  const glumpo::common::Size frame{frameW, frameH};
+  const glumpo::common::Size area{areaW, areaH};
+  const glumpo::common::Placement p = fullscreen != 0 ? glumpo::common::FitFullscreen(frame, area)
+                                                      : glumpo::common::FitWhole(frame, area);
   return std::clamp(p.shown.w, 0, 65535) * 65536 + std::clamp(p.shown.h, 0, 65535);
+}
+
+// The whole factor the page draws the frame at before the browser smooths it down to the shown
+// size (sharp bilinear, as the desktop's).
+extern "C" EMSCRIPTEN_KEEPALIVE int glumpo_web_prescale(int frameW, int frameH, int shownW,
+                                                        int shownH) {
+  return glumpo::common::PreScale({frameW, frameH}, {shownW, shownH});
 }

@@ -20,6 +20,7 @@ using glumpo::common::FitWhole;
 using glumpo::common::NextSize;
 using glumpo::common::Placement;
 using glumpo::common::PlaceSized;
+using glumpo::common::PreScale;
 using glumpo::common::Point;
 using glumpo::common::ScalePixels;
 using glumpo::common::Size;
@@ -58,6 +59,7 @@ struct ScreenCase {
   Size screen;
   Rect shown;  // where the frame lands
   Filter filter;
+  int preScale;  // the whole enlargement before a smooth reduction to the size
 };
 
 class FullscreenFit : public ::testing::TestWithParam<ScreenCase> {};
@@ -67,6 +69,7 @@ TEST_P(FullscreenFit, WholeScaleWhereItFillsNineTenthsElseTheFillingSizeSmoothed
   const Placement p = FitFullscreen(kFrame, c.screen);
   EXPECT_EQ(p.shown, c.shown);
   EXPECT_EQ(p.filter, c.filter);
+  EXPECT_EQ(PreScale(kFrame, {p.shown.w, p.shown.h}), c.preScale);
   // Always inside the screen, proportions kept to the pixel.
   EXPECT_GE(p.shown.x, 0);
   EXPECT_GE(p.shown.y, 0);
@@ -78,20 +81,20 @@ TEST_P(FullscreenFit, WholeScaleWhereItFillsNineTenthsElseTheFillingSizeSmoothed
 INSTANTIATE_TEST_SUITE_P(
     Screens, FullscreenFit,
     ::testing::Values(
-        ScreenCase{"FullHd", {1920, 1080}, {486, 0, 948, 1080}, Filter::kSharpBilinear},
-        ScreenCase{"Qhd", {2560, 1440}, {648, 0, 1264, 1440}, Filter::kSharpBilinear},
-        ScreenCase{"Uhd", {3840, 2160}, {971, 0, 1897, 2160}, Filter::kSharpBilinear},
-        ScreenCase{"Wuxga", {1920, 1200}, {433, 0, 1054, 1200}, Filter::kNearest},
-        ScreenCase{"Laptop", {1366, 768}, {346, 0, 674, 768}, Filter::kSharpBilinear},
+        ScreenCase{"FullHd", {1920, 1080}, {486, 0, 948, 1080}, Filter::kSharpBilinear, 2},
+        ScreenCase{"Qhd", {2560, 1440}, {648, 0, 1264, 1440}, Filter::kSharpBilinear, 3},
+        ScreenCase{"Uhd", {3840, 2160}, {971, 0, 1897, 2160}, Filter::kSharpBilinear, 4},
+        ScreenCase{"Wuxga", {1920, 1200}, {433, 0, 1054, 1200}, Filter::kNearest, 2},
+        ScreenCase{"Laptop", {1366, 768}, {346, 0, 674, 768}, Filter::kSharpBilinear, 2},
         // 2x fills 1200 of 1229 possible rows: more than nine tenths.
-        ScreenCase{"Portrait", {1080, 1920}, {13, 360, 1054, 1200}, Filter::kNearest},
-        ScreenCase{"ExactlyTheFrame", {527, 600}, {0, 0, 527, 600}, Filter::kNearest},
+        ScreenCase{"Portrait", {1080, 1920}, {13, 360, 1054, 1200}, Filter::kNearest, 2},
+        ScreenCase{"ExactlyTheFrame", {527, 600}, {0, 0, 527, 600}, Filter::kNearest, 1},
         // Nine tenths of the height, just reached and just missed.
-        ScreenCase{"NineTenthsReached", {2000, 1333}, {473, 66, 1054, 1200}, Filter::kNearest},
-        ScreenCase{"NineTenthsMissed", {2000, 1334}, {414, 0, 1171, 1334}, Filter::kSharpBilinear},
+        ScreenCase{"NineTenthsReached", {2000, 1333}, {473, 66, 1054, 1200}, Filter::kNearest, 2},
+        ScreenCase{"NineTenthsMissed", {2000, 1334}, {414, 0, 1171, 1334}, Filter::kSharpBilinear, 3},
         // Too small for 1x: the height decides on a wide screen, the width on a narrow one.
-        ScreenCase{"Small", {800, 480}, {189, 0, 421, 480}, Filter::kSharpBilinear},
-        ScreenCase{"Narrow", {400, 600}, {0, 72, 400, 455}, Filter::kSharpBilinear}),
+        ScreenCase{"Small", {800, 480}, {189, 0, 421, 480}, Filter::kSharpBilinear, 1},
+        ScreenCase{"Narrow", {400, 600}, {0, 72, 400, 455}, Filter::kSharpBilinear, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PageFit : public ::testing::TestWithParam<ScreenCase> {};
@@ -102,17 +105,18 @@ TEST_P(PageFit, LargestWholeScaleElseTheLargestSizeThatFits) {
   const Placement p = FitWhole(kFrame, c.screen);
   EXPECT_EQ(p.shown, c.shown);
   EXPECT_EQ(p.filter, c.filter);
+  EXPECT_EQ(PreScale(kFrame, {p.shown.w, p.shown.h}), c.preScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageFit,
     ::testing::Values(
-        ScreenCase{"Laptop1280x800", {1280, 800}, {376, 100, 527, 600}, Filter::kNearest},
-        ScreenCase{"FullHd", {1920, 1080}, {696, 240, 527, 600}, Filter::kNearest},
-        ScreenCase{"Wuxga", {1920, 1200}, {433, 0, 1054, 1200}, Filter::kNearest},
-        ScreenCase{"Uhd", {3840, 2160}, {1129, 180, 1581, 1800}, Filter::kNearest},
-        ScreenCase{"Small", {800, 480}, {189, 0, 421, 480}, Filter::kSharpBilinear},
-        ScreenCase{"Narrow", {400, 600}, {0, 72, 400, 455}, Filter::kSharpBilinear}),
+        ScreenCase{"Laptop1280x800", {1280, 800}, {376, 100, 527, 600}, Filter::kNearest, 1},
+        ScreenCase{"FullHd", {1920, 1080}, {696, 240, 527, 600}, Filter::kNearest, 1},
+        ScreenCase{"Wuxga", {1920, 1200}, {433, 0, 1054, 1200}, Filter::kNearest, 2},
+        ScreenCase{"Uhd", {3840, 2160}, {1129, 180, 1581, 1800}, Filter::kNearest, 3},
+        ScreenCase{"Small", {800, 480}, {189, 0, 421, 480}, Filter::kSharpBilinear, 1},
+        ScreenCase{"Narrow", {400, 600}, {0, 72, 400, 455}, Filter::kSharpBilinear, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FullscreenFit, EmptyScreenShowsNothingAndTakesNoClick) {
