@@ -1,0 +1,217 @@
+// The browser build on a network that is not localhost at its best, in headless Chromium: what
+// the first visit asks the server for, what the service worker keeps when the server answers
+// badly, and a new build deployed while a tab plays. The server is tests/web/test-server.mjs,
+// which counts what it sent and misbehaves on request.
+//   node network-test.mjs SITE_FOLDER PYTHON
+import { launchChromium } from '../../tools/web/harness.mjs';
+import { startTestServer } from './test-server.mjs';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [site, python = 'python3'] = process.argv.slice(2);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const listingTool = path.resolve(here, '../../tools/web/listing.py');
+const workerTemplate = path.resolve(here, '../../platform/web/page/sw.js.in');
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures++;
+  return ok;
+}
+
+const copies = [];
+function copyOfSite() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glumpo-net-'));
+  copies.push(folder);
+  fs.cpSync(site, folder, { recursive: true });
+  return folder;
+}
+const listingOf = (folder) => JSON.parse(fs.readFileSync(path.join(folder, 'files.json'), 'utf8'));
+
+function errorsOf(page) {
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push('uncaught: ' + e.message));
+  return errors;
+}
+
+const painted = (page, ms = 20000) => page.waitForFunction(
+  () => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0, null, { timeout: ms });
+
+// Waits until the worker of the page's build holds every listed file it can (or 10 s pass);
+// returns the names it holds.
+async function keptFiles(page) {
+  return page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const listing = await (await fetch('files.json')).json();
+    const cache = await caches.open('glumpo-' + listing.build);
+    let names = [];
+    for (let i = 0; i < 100; i++) {
+      const registration = await navigator.serviceWorker.getRegistration();
+      names = (await cache.keys()).map((r) => decodeURIComponent(new URL(r.url).pathname.replace(/^.*?\/(?=[^/]*$)/, '')));
+      if (registration && registration.active && !registration.installing) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return names;
+  });
+}
+
+// The first visit asks for each listed file once: the worker installs from what the page has
+// just downloaded, not from the network again.
+async function firstVisit(browser) {
+  console.log('-- the first visit');
+  const folder = copyOfSite();
+  const server = await startTestServer(folder);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const errors = errorsOf(page);
+  await page.goto(server.address);
+  await painted(page);
+  const kept = await keptFiles(page);
+  await page.waitForTimeout(500);
+  const listing = listingOf(folder);
+  const names = Object.keys(listing.files);
+  const twice = [];
+  let bytes = 0;
+  for (const name of names) {
+    const asked = server.requests('/' + name);
+    bytes += asked.reduce((sum, e) => sum + e.bytes, 0);
+    if (asked.length > 1) twice.push(`${name} ${asked.map((e) => e.status + " " + e.dest).join(", ")}`);
+  }
+  const distinct = names.reduce((sum, n) => sum + listing.files[n], 0);
+  console.log(`     ${server.log.length} requests, ${bytes} bytes of listed files for ${distinct} distinct ` +
+              `(${(bytes / distinct).toFixed(2)} x); the worker keeps ${kept.length} of ${names.length}`);
+  check(twice.length === 0, `each listed file is asked for once ${JSON.stringify(twice)}`);
+  check(kept.length >= names.length, `the worker keeps every listed file (${kept.length})`);
+  check(bytes <= 1.1 * distinct, `the first visit moves at most 1.1 x the distinct bytes (${(bytes / distinct).toFixed(2)} x)`);
+  check(errors.length === 0, `no console error ${JSON.stringify(errors)}`);
+  await context.close();
+  await server.stop();
+}
+
+// Wrong answers at install: an HTML error page with status 200, a body shorter than listed, a
+// 404. None is kept; each stays the network's, and a good copy served later is what the page gets.
+async function badAnswersAtInstall(browser) {
+  console.log('-- bad answers while the worker installs');
+  const folder = copyOfSite();
+  const server = await startTestServer(folder);
+  // Files the page itself never asks for at the start, so that only the worker meets the faults.
+  const bad = {
+    '/glumpo-128.png': { status: 200, body: '<!doctype html><title>Oops</title><p>Something went wrong' },
+    '/glumpo-256.png': { status: 200, body: 'short' },
+    '/glumpo-64.png': { status: 404, body: 'gone' },
+  };
+  for (const [p, f] of Object.entries(bad)) server.faults.set(p, f);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  await page.goto(server.address);
+  await painted(page);
+  const kept = await keptFiles(page);
+  for (const p of Object.keys(bad)) {
+    check(!kept.includes(p.slice(1)), `${p.slice(1)} answered ${JSON.stringify(bad[p]).slice(0, 40)}…: not kept`);
+  }
+  check(kept.includes('glumpo.wasm') && kept.includes('glumpo-48.png'), 'the files served well are kept');
+  server.faults.clear();
+  const got = await page.evaluate(async () => (await fetch('glumpo-128.png')).arrayBuffer().then((b) => b.byteLength));
+  check(got === listingOf(folder).files['glumpo-128.png'], `later the good copy comes from the server (${got} bytes)`);
+  await context.close();
+  await server.stop();
+}
+
+// A new build deployed while a tab is paused in a game: a second tab opened then runs the old
+// build too, the paused tab keeps its game (no reload), and the new build takes over only once
+// the paused tab has closed.
+async function newBuildWhileAnotherTabPlays(browser) {
+  console.log('-- a new build while another tab plays');
+  const folder = copyOfSite();
+  const server = await startTestServer(folder);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const playing = await context.newPage();
+  const errors = errorsOf(playing);
+  await playing.goto(server.address);
+  await painted(playing);
+  await keptFiles(playing);
+  const oldBuild = await playing.evaluate(() => Module.glumpo.build);
+  // Two credits, a game, and the game paused.
+  for (const key of ['5', '5', '1']) {
+    await playing.keyboard.press(key);
+    await playing.waitForTimeout(150);
+  }
+  // The player's score: it stands still while the game is paused (the ghosts and "1UP" do not).
+  const score = () => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(60, 24, 150, 24).data;
+    let h = 0;
+    for (let i = 0; i < d.length; i += 4) h = (h * 31 + d[i] + 7 * d[i + 1] + 13 * d[i + 2]) | 0;
+    return h;
+  };
+  await playing.evaluate(`window.glumpoScore = ${score}`);
+  const canvasNow = () => playing.evaluate(() => window.glumpoScore());
+  // Play is on once the score moves (the muncher eats its first dots).
+  const atStart = await canvasNow();
+  await playing.waitForFunction((before) => window.glumpoScore() !== before, atStart,
+                                { timeout: 15000, polling: 100 });
+  // The game pauses on a P that is down when it looks.
+  await playing.keyboard.press('p', { delay: 120 });
+  await playing.waitForTimeout(400);
+  await playing.evaluate(() => { window.glumpoTestMark = 'still this page'; });
+  const pausedFrame = await canvasNow();
+
+  await new Promise((r) => setTimeout(r, 1100));  // file dates go by the second
+  fs.appendFileSync(path.join(folder, 'how-to-play.html'), '<!-- the next build -->\n');
+  execFileSync(python, [listingTool, folder, '--worker', workerTemplate]);
+  const newBuild = listingOf(folder).build;
+
+  const other = await context.newPage();
+  errorsOf(other).forEach(() => {});
+  for (let i = 0; i < 3; i++) {
+    await (i === 0 ? other.goto(server.address) : other.reload());
+    await painted(other);
+    await other.waitForTimeout(1500);  // the new build's worker installs meanwhile
+  }
+  const waiting = await other.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return Boolean(r && r.waiting);
+  });
+  check(waiting, 'the new build is installed and waits');
+  check(await other.evaluate(() => Module.glumpo.build) === oldBuild, 'a tab opened meanwhile runs the old build too');
+  check(await playing.evaluate(() => window.glumpoTestMark) === 'still this page', 'the playing tab was not reloaded');
+  check(await canvasNow() === pausedFrame && !(await playing.evaluate(() => Module.glumpo.hasEnded)),
+        'the playing tab still holds its paused game');
+  await playing.bringToFront();
+  await playing.keyboard.press('p', { delay: 120 });
+  await playing.waitForFunction((before) => window.glumpoScore() !== before, pausedFrame,
+                                { timeout: 5000, polling: 100 }).catch(() => {});
+  check(await canvasNow() !== pausedFrame, 'P there resumes that game: the score goes on');
+
+  await playing.close();
+  // The next start of the other tab finds itself the old build's last: the new build takes over
+  // and that tab reloads once to run it.
+  await other.reload();
+  let now = oldBuild;
+  for (let i = 0; i < 40 && now !== newBuild; i++) {
+    await other.waitForTimeout(250);
+    now = await other.evaluate(() => Module.glumpo.build).catch(() => now);
+  }
+  check(now === newBuild, `with the playing tab closed the new build takes over (${now})`);
+  check(errors.length === 0, `no console error ${JSON.stringify(errors)}`);
+  await context.close();
+  await server.stop();
+}
+
+const browser = await launchChromium();
+try {
+  await firstVisit(browser);
+  await badAnswersAtInstall(browser);
+  await newBuildWhileAnotherTabPlays(browser);
+} catch (e) {
+  check(false, 'the test ran to its end: ' + (e && e.stack || e));
+} finally {
+  await browser.close();
+  for (const c of copies) fs.rmSync(c, { recursive: true, force: true });
+}
+console.log(failures === 0 ? 'network: all checks passed' : `network: ${failures} checks failed`);
+process.exit(failures === 0 ? 0 : 1);
