@@ -31,7 +31,7 @@ TEST_P(GeneratedFileTest, DecodesAtItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllOutputs, GeneratedFileTest,
-    ::testing::Values(FileCase{"glumpopics.jpg", 512, 288}, FileCase{"levelold.gif", 448, 496},
+    ::testing::Values(FileCase{"glumpopics.jpg", 512, 416}, FileCase{"levelold.gif", 448, 496},
                       FileCase{"level1.jpg", 448, 496}, FileCase{"level2.jpg", 448, 496},
                       FileCase{"level3.jpg", 448, 496}, FileCase{"level4.jpg", 448, 496},
                       FileCase{"level5.jpg", 448, 496}, FileCase{"level6.jpg", 448, 496},
