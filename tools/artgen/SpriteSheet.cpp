@@ -358,7 +358,8 @@ void PutDeath(Bitmap& s) {
 }
 
 void PutBonusItems(Bitmap& s) {
-  for (int k = 0; k < kBonusItemCount; ++k) {
+  for (int k = 0; k <= kLastItem; ++k) {
+    if (!HasItemPicture(k)) continue;
     CairoCell cell(32, 32);
     DrawBonusItem(*cell, k);
     const int x = sheet::ItemX(k), y = sheet::ItemY(k);
@@ -370,8 +371,8 @@ void PutBonusItems(Bitmap& s) {
 
 // The figure "100 << j": digits as large as the 32 x 16 cell allows (14 rows, and as wide as
 // the figure's length leaves, the 1 narrow), lit from white at the top to sky blue at the bottom,
-// with a one-pixel dark edge around the outside only, so the counters of 0, 6, 8 and 9 stay
-// open and the lit strokes outweigh the edge.
+// with a one-pixel dark edge around the outside and the counters of 0, 4, 6, 8 and 9 closed and
+// dark: nothing behind a popup (a wall's rim, a dot, an older popup) shows inside its figures.
 void PutPopups(Bitmap& s) {
   constexpr int kW = 32, kH = sheet::kPopupHeight;
   constexpr int kDigitRows = kH - 2;  // a row of edge above and below
@@ -396,13 +397,22 @@ void PutPopups(Bitmap& s) {
       RasteriseDigit(lit, kW, x, 1, dw, kDigitRows, across(w), 2, c - '0');
       x += dw + kGap;
     }
-    // The edge: unlit pixels beside a lit one that the outside reaches; enclosed counters stay
-    // transparent.
-    std::vector<bool> outside(kW * kH, false);
     std::vector<int> todo;
+    // Opaque: the figure, its edge, and whatever they shut in (the counters, and the bays that
+    // the edge between two figures closes off), dark like the edge.
+    std::vector<bool> opaque(kW * kH, false);
     for (int p = 0; p < kW * kH; ++p) {
       const int px = p % kW, py = p / kW;
-      if ((px == 0 || py == 0 || px == kW - 1 || py == kH - 1) && !lit[p]) outside[p] = true, todo.push_back(p);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int qx = px + dx, qy = py + dy;
+          if (qx >= 0 && qy >= 0 && qx < kW && qy < kH && lit[qy * kW + qx]) opaque[p] = true;
+        }
+    }
+    std::vector<bool> clear(kW * kH, false);
+    for (int p = 0; p < kW * kH; ++p) {
+      const int px = p % kW, py = p / kW;
+      if ((px == 0 || py == 0 || px == kW - 1 || py == kH - 1) && !opaque[p]) clear[p] = true, todo.push_back(p);
     }
     while (!todo.empty()) {
       const int p = todo.back();
@@ -412,23 +422,17 @@ void PutPopups(Bitmap& s) {
         const int qx = px + dx, qy = py + dy;
         if (qx < 0 || qy < 0 || qx >= kW || qy >= kH) continue;
         const int q = qy * kW + qx;
-        if (!lit[q] && !outside[q]) outside[q] = true, todo.push_back(q);
+        if (!opaque[q] && !clear[q]) clear[q] = true, todo.push_back(q);
       }
     }
     const int x0 = sheet::PopupX(j);
     for (int py = 0; py < kH; ++py) {
       for (int px = 0; px < kW; ++px) {
         const int p = py * kW + px;
-        bool edge = false;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int qx = px + dx, qy = py + dy;
-            if (qx >= 0 && qy >= 0 && qx < kW && qy < kH && lit[qy * kW + qx]) edge = edge || outside[p];
-          }
         const double t = (py - 1) / double(kDigitRows - 1);
         const std::uint32_t face = ToArgb(Mix(Hex(0xFFFFFF), Hex(0x78D2FF), t));
-        s.At(x0 + px, sheet::kPopupY + py) = lit[p] ? face : (edge ? (kEdge | 0xFF000000u) : 0xFF000000u);
-        s.At(x0 + px, sheet::kPopupMaskY + py) = (lit[p] || edge) ? 0xFF000000u : 0xFFFFFFFFu;
+        s.At(x0 + px, sheet::kPopupY + py) = lit[p] ? face : (clear[p] ? 0xFF000000u : (kEdge | 0xFF000000u));
+        s.At(x0 + px, sheet::kPopupMaskY + py) = clear[p] ? 0xFFFFFFFFu : 0xFF000000u;
       }
     }
   }
@@ -480,6 +484,10 @@ void ClearMaskAreas(Bitmap& s) {
   white(sheet::MuncherX(0) + sheet::kMaskOffset, 0, 128, 256);    // muncher and death masks
   white(sheet::ItemX(0) + sheet::kMaskOffset, sheet::ItemY(0), 128, 64);
   white(0, sheet::kPopupMaskY, sheet::kWidth, 16);                // popup and dot masks
+  // Below: the masks of the items of levels 13 to 28, and a white half beside them, so that a
+  // cell nothing is drawn from still reads as "draw nothing" (black picture, white mask).
+  white(sheet::ItemX(12) + sheet::kMaskOffset, sheet::ItemY(12), 128, sheet::kHeight - sheet::ItemY(12));
+  white(384, sheet::ItemY(12), 128, sheet::kHeight - sheet::ItemY(12));
 }
 
 }  // namespace
