@@ -51,12 +51,12 @@ void Watermelon(cairo_t* cr) {
     cairo_close_path(cr);
   };
   half(13.5);
-  FillWith(cr, LitGradient(cx, cy + 6, 14, 0x6AD060, 0x2E9A3A, 0x15581E));
+  FillWith(cr, LitGradient(cx, cy + 6, 14, 0x90F080, 0x40C04C, 0x1E7A28));
   half(11.6);
   SetRgb(cr, 0xDDF6B8);
   cairo_fill(cr);
   half(10.2);
-  FillWith(cr, LitGradient(cx, cy + 3, 11, 0xFF9AA0, 0xF23A4C, 0xB81A30));
+  FillWith(cr, LitGradient(cx, cy + 3, 11, 0xFFB8BC, 0xFF5060, 0xD83048));
   SetRgb(cr, 0x2A0E0A);
   for (const auto& [x, y] : {std::pair{10.0, 12.5}, {14.5, 15.5}, {19.0, 13.0}, {22.5, 11.0}, {16.5, 11.5}, {12.0, 17.5}, {20.0, 17.0}}) {
     Ellipse(cr, x, y, 0.9, 1.5, 0.3);
@@ -100,7 +100,7 @@ void Grapes(cairo_t* cr) {
                               {22.4, 15.8}, {12.8, 21.2}, {19.2, 21.2}, {16, 26.3}};
   for (const Grape& g : kBunch) {
     Circle(cr, g.x, g.y, 3.7);
-    FillWith(cr, LitGradient(g.x, g.y, 3.9, 0xE0B0FF, 0x8A3CD0, 0x3C0C78));
+    FillWith(cr, LitGradient(g.x, g.y, 3.9, 0xF4D8FF, 0xBC78F4, 0x7030B8));
     Highlight(cr, g.x - 1.2, g.y - 1.3, 0.9, 0.6, 0.7);
   }
 }
@@ -277,7 +277,7 @@ void Cherries(cairo_t* cr) {
   Leaf(cr, 23.0, 5.0, 4.0, -0.3);
   for (const auto& [x, y] : {std::pair{9.5, 22.5}, {22.5, 23.5}}) {
     Circle(cr, x, y, 6.0);
-    FillWith(cr, LitGradient(x, y, 6.2, 0xFFA0A8, 0xF0283C, 0xA0101E));
+    FillWith(cr, LitGradient(x, y, 6.2, 0xFFC0C4, 0xFF4858, 0xD02838));
     Highlight(cr, x - 2.2, y - 2.2, 1.6, 1.0, 0.8);
   }
 }
@@ -290,7 +290,7 @@ void Strawberry(cairo_t* cr) {
   cairo_curve_to(cr, 20, 7.5, 26, 7.5, 27.5, 12.5);
   cairo_curve_to(cr, 29, 18, 24, 26, 16, 30);
   cairo_close_path(cr);
-  FillWith(cr, LitGradient(16, 17, 14, 0xFF9A90, 0xF02A3A, 0xA8101C));
+  FillWith(cr, LitGradient(16, 17, 14, 0xFFC0B8, 0xFF4E5A, 0xD82C3A));
   SetRgb(cr, 0xFFF0A0);
   for (const auto& [x, y] : {std::pair{10.0, 14.0}, {16.0, 14.5}, {22.0, 14.0}, {8.5, 19.0}, {13.0, 19.5}, {19.0, 19.5},
                              {23.5, 19.0}, {11.5, 24.0}, {16.0, 24.5}, {20.5, 24.0}}) {

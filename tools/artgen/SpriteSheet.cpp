@@ -59,12 +59,12 @@ struct GhostColours {
   std::uint32_t light, base, shade, edge;
 };
 constexpr GhostColours kGhostColours[4] = {
-    {0xFF9A8A, 0xF0302A, 0xA8121C, 0x2C0006},  // red
+    {0xFFA898, 0xFF3C34, 0xC01C22, 0x2C0006},  // red
     {0xFFD8F0, 0xFF7CC8, 0xC8489A, 0x2C0620},  // pink
     {0xC8FFFF, 0x30D8F0, 0x1488A8, 0x001A26},  // cyan
     {0xFFE0A0, 0xFF9A24, 0xC06410, 0x2A1000},  // orange
 };
-constexpr GhostColours kFrightColours = {0x4A64FF, 0x1826E0, 0x0A0C98, 0xF4F6FF};
+constexpr GhostColours kFrightColours = {0x7088FF, 0x3048FA, 0x1822B8, 0xF4F6FF};
 constexpr std::uint32_t kEyesEdge = 0x0A0C2A;
 constexpr std::uint32_t kMuncherEdge = 0x2A1400;
 constexpr std::uint32_t kItemEdge = 0x1A0C06;
