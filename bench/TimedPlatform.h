@@ -80,6 +80,7 @@ class TimedPlatform final : public platform::Platform {
     return real_->RenderText(face, pixelSize, text);
   }
   void PlayWave(std::span<const std::uint8_t> wave) override { real_->PlayWave(wave); }
+  void Silence() override { real_->Silence(); }
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   void OpenAddress(std::string_view address) override { real_->OpenAddress(address); }
   std::filesystem::path ProgramFolder() override { return real_->ProgramFolder(); }

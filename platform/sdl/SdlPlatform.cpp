@@ -81,6 +81,7 @@ class SdlPlatform final : public common::PlatformOverFiles<common::FolderFiles> 
   }
 
   void PlayWave(std::span<const std::uint8_t> wave) override { audio_.PlayWave(wave); }
+  void Silence() override { audio_.Silence(); }
 
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override {
     window_->Present(frame, dirty);

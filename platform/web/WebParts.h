@@ -83,6 +83,7 @@ class WebText {
 class WebAudio {
  public:
   void PlayWave(std::span<const std::uint8_t> wave);
+  void Silence();
 };
 
 // The served folder, known from its build-time listing; files fetched as they are needed.

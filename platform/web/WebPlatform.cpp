@@ -35,6 +35,7 @@ class WebPlatform final : public common::PlatformOverFiles<WebFiles> {
   }
 
   void PlayWave(std::span<const std::uint8_t> wave) override { audio_.PlayWave(wave); }
+  void Silence() override { audio_.Silence(); }
 
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override {
     screen_.Present(frame, dirty);
