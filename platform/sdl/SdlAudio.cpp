@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cstring>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -73,16 +72,15 @@ std::vector<std::uint8_t> Convert(std::span<const std::uint8_t> wave) {
 SdlAudio::SdlAudio() {
   // Read here, since the main thread may set hints while the opener runs.
   const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-  try {
-    opener_ = std::thread(&SdlAudio::Open, this, std::string(driver != nullptr ? driver : ""));
-  } catch (const std::system_error&) {
+  driver_ = driver != nullptr ? driver : "";
+  opener_ = SDL_CreateThread(&SdlAudio::Open, "glumpo-audio-open", this);
+  if (opener_ == nullptr)
     state_.store(State::kNone, std::memory_order_release);  // no thread, no sound
-  }
 }
 
 SdlAudio::~SdlAudio() {
-  if (opener_.joinable())
-    opener_.join();
+  if (opener_ != nullptr)
+    SDL_WaitThread(opener_, nullptr);
   if (device_ != 0)
     SDL_CloseAudioDevice(device_);
   if (driverUp_)
@@ -92,27 +90,30 @@ SdlAudio::~SdlAudio() {
 // SDL_AudioInit rather than SDL_InitSubSystem: the latter also counts references of the event
 // subsystem, which the main thread counts too, without a lock. The audio driver's own state is
 // touched by nothing else in the program, so this part starts and ends it itself.
-void SdlAudio::Open(std::string driver) {
+int SdlAudio::Open(void* self) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  const std::string& driver = audio.driver_;
   if (driver.empty() || driver.find("alsa") != std::string::npos)
     SilenceAlsa();
   if (SDL_AudioInit(driver.empty() ? nullptr : driver.c_str()) != 0) {
-    state_.store(State::kNone, std::memory_order_release);
-    return;
+    audio.state_.store(State::kNone, std::memory_order_release);
+    return 0;
   }
-  driverUp_ = true;
+  audio.driverUp_ = true;
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = kFormat;
   want.channels = 1;
   want.samples = kBufferFrames;
   // No changes allowed: SDL converts to whatever the hardware wants, so the queue's format is ours.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (device_ == 0) {
-    state_.store(State::kNone, std::memory_order_release);
-    return;
+  audio.device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (audio.device_ == 0) {
+    audio.state_.store(State::kNone, std::memory_order_release);
+    return 0;
   }
-  SDL_PauseAudioDevice(device_, 0);
-  state_.store(State::kOpen, std::memory_order_release);
+  SDL_PauseAudioDevice(audio.device_, 0);
+  audio.state_.store(State::kOpen, std::memory_order_release);
+  return 0;
 }
 
 void SdlAudio::PlayWave(std::span<const std::uint8_t> wave) {

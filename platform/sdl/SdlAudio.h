@@ -6,8 +6,9 @@
 #include <map>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
+
+struct SDL_Thread;
 
 namespace glumpo::sdl {
 
@@ -34,12 +35,14 @@ class SdlAudio {
   State DeviceState() const { return state_.load(std::memory_order_acquire); }
 
  private:
-  void Open(std::string driver);
+  static int Open(void* self);
 
   // The game itself runs on one thread; this helper only opens the device, since probing the
   // sound system can take a tenth of a second where there is no sound card. Until it publishes
-  // the device through state_, the main thread touches nothing of SDL's audio.
-  std::thread opener_;
+  // the device through state_, the main thread touches nothing of SDL's audio. An SDL thread, so
+  // SDL frees what it keeps per thread (its error text) when the thread ends.
+  std::string driver_;  // SDL's audio driver hint, read before the opener starts
+  SDL_Thread* opener_ = nullptr;
   std::atomic<State> state_{State::kOpening};
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID, written by the opener before state_ is kOpen
   bool driverUp_ = false;     // likewise
