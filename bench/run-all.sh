@@ -48,6 +48,6 @@ echo
 echo "== processor share at rest (target: <= 3 % of a core) and peak memory (target: <= 60 MB)"
 echo "-- without a sound device (as Xvfb gives it)"
 "$here/idle-cpu.sh" "$build/glumpo" || echo "idle-cpu.sh failed"
-echo "-- with SDL's dummy sound device, so the mixer's thread runs as on a desktop with sound"
+echo "-- with SDL's dummy sound device, so the audio device's thread runs as on a desktop with sound"
 SDL_AUDIODRIVER=dummy "$here/idle-cpu.sh" "$build/glumpo" || echo "idle-cpu.sh failed"
 exit 0

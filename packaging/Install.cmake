@@ -63,8 +63,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/glumpo RENAME copyright)
 endif()
 
-# The Debian package: dpkg-shlibdeps (from dpkg-dev) works out the libraries; the fonts are asked
-# of fontconfig by name, so no library dependency brings them in.
+# The Debian package: dpkg-shlibdeps (from dpkg-dev) works out the libraries; the fonts are files
+# the game looks for (then asks fontconfig for by name), so no library dependency brings them in.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glumpo)
 set(CPACK_PACKAGE_VENDOR "The Glumpo team")

@@ -329,6 +329,12 @@
     }
     return null;
   }
+  g.silence = () => {
+    if (voice) {
+      try { voice.stop(); } catch (e) { /* already ended */ }
+      voice = null;
+    }
+  };
   g.play = (ptr, length) => {
     if (!audio) return;  // no gesture yet: the browser would not play it
     const key = ptr + ':' + length;
@@ -341,10 +347,7 @@
       }
       clips.set(key, buffer);
     }
-    if (voice) {
-      try { voice.stop(); } catch (e) { /* already ended */ }
-      voice = null;
-    }
+    g.silence();
     const buffer = clips.get(key);
     if (!buffer) return;
     const source = audio.createBufferSource();

@@ -213,9 +213,10 @@ async function fullGame(browser, address) {
   await page.waitForTimeout(100);
   const coin = await page.evaluate(() => Module.glumpo.sound());
   check(coin.started && coin.clips === 1 && coin.playing, `the coin's clip plays once audio has started ${JSON.stringify(coin)}`);
-  // M mutes: the next coin plays nothing; M again, and it sounds.
-  await page.waitForTimeout(600);  // the coin's clip has ended
+  // M cuts off the clip that plays and mutes: the next coin plays nothing; M again, and it sounds.
   await page.keyboard.press('m');
+  await page.waitForTimeout(50);
+  check(!(await page.evaluate(() => Module.glumpo.sound())).playing, 'M cuts off the coin\'s clip at once');
   await page.keyboard.press('5');
   await page.waitForTimeout(100);
   check(!(await page.evaluate(() => Module.glumpo.sound())).playing, 'M mutes: a coin then plays no clip');
