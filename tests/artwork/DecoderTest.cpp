@@ -300,6 +300,28 @@ Bytes PngDeclaring(std::uint32_t width, std::uint32_t height) {
   return b;
 }
 
+Bytes FlatPng(int width, int height) {
+  const encoders::Samples flat{width, height, 1, std::vector<std::uint8_t>(std::size_t(width) * height, 0x40)};
+  return encoders::EncodePng(flat, {});
+}
+
+// Every AC coefficient of the one grey component a band of its own, in two passes: 128 scans.
+std::vector<encoders::JpegScan> ManyScans() {
+  std::vector<encoders::JpegScan> scans = {{1, {0}, 0, 0, 0, 1}, {1, {0}, 0, 0, 1, 0}};
+  for (int k = 1; k <= 63; ++k) {
+    scans.push_back({1, {0}, k, k, 0, 1});
+    scans.push_back({1, {0}, k, k, 1, 0});
+  }
+  return scans;
+}
+
+Bytes ManyScanJpeg(int width, int height) {
+  const std::vector<encoders::JpegScan> scans = ManyScans();
+  const Bitmap card = TestCard(width, height, false);
+  return encoders::EncodeJpeg(encoders::FromArgb(width, height, card.argb, encoders::Layout::kGrey),
+                              {.quality = 90, .scans = scans});
+}
+
 Bytes GifScreenDeclaring(int width, int height) {
   Bytes b = Gif(8, 8, {});
   b[6] = std::uint8_t(width), b[7] = std::uint8_t(width >> 8), b[8] = std::uint8_t(height), b[9] = std::uint8_t(height >> 8);
@@ -358,6 +380,13 @@ std::vector<BadCase> BadCases() {
       {"GifScreenLargerThanItsBytes", "tiny4096.gif", [] { return GifScreenDeclaring(4096, 4096); }},
       {"GifImageDeclaring65535Square", "hugeimage.gif", [] { return GifImageDeclaringHuge(); }},
       {"PngDeclaring5000Square", "big.png", [] { return PngDeclaring(5000, 5000); }},
+      // Within the side limit, above the pixel limit: a few KB that would take 134 MB.
+      {"PngOf4096SquareOfOneColour", "flat.png", [] { return FlatPng(4096, 4096); }},
+      {"PngOneRowAboveThePixelLimit", "tall.png", [] { return FlatPng(1024, 1025); }},
+      {"JpegDeclaring4096Square", "square.jpg", [] { return JpegDeclaring(4096, 4096); }},
+      {"GifScreenDeclaring2048Square", "square.gif", [] { return GifScreenDeclaring(2048, 2048); }},
+      // Within the pixel limit, but more pixel-scans than a few frames could decode.
+      {"ProgressiveJpegOfTooManyScans", "scans.jpg", [] { return ManyScanJpeg(512, 512); }},
       {"TextUnderAJpegName", "notes.jpg", [] { return Text("these are not the pixels you are looking for\n"); }},
       {"EmptyFile", "empty.jpg", [] { return Bytes{}; }},
       {"TruncatedJpeg", "cut.jpg", [=] { return Truncated(jpeg, jpeg.size() / 2); }},
@@ -454,6 +483,23 @@ TEST_F(DecoderFileTest, FileAboveTheSizeCapGivesNothing) {
   ASSERT_TRUE(codecs::DecodePictureFile(file).has_value());
   std::filesystem::resize_file(file, (64u << 20) + 1);
   EXPECT_FALSE(codecs::DecodePictureFile(file).has_value());
+}
+
+// The largest pictures the limits let through still decode: 1024 x 1024 (the pixel limit), and a
+// progressive JPEG of 128 scans at 360 x 360 (just below 16 M pixel-scans).
+TEST(DecodeLimitTest, PicturesAtTheLimitsStillDecode) {
+  const Bytes png = FlatPng(1024, 1024);
+  const std::optional<platform::Image> flat = codecs::DecodePictureBytes(png);
+  ASSERT_TRUE(flat.has_value());
+  EXPECT_EQ(flat->width * flat->height, codecs::kMaxPicturePixels);
+  EXPECT_EQ(flat->pixels.back(), 0x404040u);
+  const Bytes jpeg = ManyScanJpeg(360, 360);
+  ASSERT_TRUE(codecs::PictureSizeAcceptable(jpeg));
+  const std::optional<platform::Image> scanned = codecs::DecodePictureBytes(jpeg);
+  ASSERT_TRUE(scanned.has_value());
+  EXPECT_EQ(scanned->width, 360);
+  // The same picture one scan's worth larger is refused by the probe, before any decoding.
+  EXPECT_FALSE(codecs::PictureSizeAcceptable(ManyScanJpeg(368, 368)));
 }
 
 TEST_F(DecoderFileTest, LargestAllowedSideStillDecodes) {

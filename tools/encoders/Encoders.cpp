@@ -106,7 +106,23 @@ Bytes EncodeJpeg(const Samples& picture, const JpegOptions& options) {
       info.comp_info[c].v_samp_factor = 1;
     }
   }
-  if (options.progressive) jpeg_simple_progression(&info);
+  std::vector<jpeg_scan_info> script;
+  for (const JpegScan& scan : options.scans) {
+    jpeg_scan_info one{};
+    one.comps_in_scan = scan.componentCount;
+    for (int c = 0; c < 4; ++c) one.component_index[c] = scan.components[c];
+    one.Ss = scan.spectralStart;
+    one.Se = scan.spectralEnd;
+    one.Ah = scan.bitHigh;
+    one.Al = scan.bitLow;
+    script.push_back(one);
+  }
+  if (!script.empty()) {
+    info.scan_info = script.data();
+    info.num_scans = static_cast<int>(script.size());
+  } else if (options.progressive) {
+    jpeg_simple_progression(&info);
+  }
   info.arith_code = options.arithmetic ? TRUE : FALSE;
   info.optimize_coding = options.optimise ? TRUE : FALSE;
   info.restart_in_rows = options.restartRows;

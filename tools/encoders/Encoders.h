@@ -31,6 +31,16 @@ Samples FromArgb(int width, int height, std::span<const std::uint32_t> argb, Lay
 std::vector<std::uint8_t> NearestIndices(std::span<const std::uint32_t> argb,
                                          std::span<const std::uint32_t> palette);
 
+// One scan of a progressive JPEG: its components, spectral band and bit positions.
+struct JpegScan {
+  int componentCount = 1;
+  int components[4] = {0, 0, 0, 0};
+  int spectralStart = 0;
+  int spectralEnd = 0;
+  int bitHigh = 0;  // 0 on the first scan of a band, else the previous scan's bitLow
+  int bitLow = 0;
+};
+
 struct JpegOptions {
   int quality = 90;
   bool progressive = false;
@@ -38,6 +48,7 @@ struct JpegOptions {
   bool subsample = false;  // 4:2:0 chroma instead of full resolution (4:4:4)
   bool optimise = false;   // optimised Huffman tables
   int restartRows = 0;     // a restart marker every so many MCU rows; 0: none
+  std::span<const JpegScan> scans{};  // a scan script of its own (progressive); empty: the usual one
 };
 // One, three or four channels: grey, RGB, or CMYK (stored as YCCK with an Adobe marker).
 Bytes EncodeJpeg(const Samples& picture, const JpegOptions& options);
