@@ -23,6 +23,10 @@ echo
 echo "== the case-blind file lookup in a folder of 200 000 files"
 "$build/glumpo-lookup" || echo "glumpo-lookup failed"
 
+echo
+echo "== the picture decoder over the costliest pictures the limits let through"
+"$build/glumpo-decode-bench" || echo "glumpo-decode-bench failed"
+
 missing=
 for tool in Xvfb xdotool import convert od; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
