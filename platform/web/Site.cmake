@@ -40,12 +40,35 @@ endwhile()
 foreach(page index.html touch.js manifest.webmanifest)
   configure_file(${web}/page/${page} ${site}/${page} COPYONLY)
 endforeach()
-# ASYNCIFY instruments every function that might reach a sleep; asyncify-remove.txt names the
-# game's and the backend's functions that never do although it cannot tell (they call through
-# pointers), so that the frame's work runs uninstrumented.
-target_link_options(glumpo PRIVATE -sASYNCIFY_REMOVE=@${web}/asyncify-remove.txt)
 set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS}
   ${web}/asyncify-remove.txt)
+
+# The same page linked with Emscripten's assertions (site-checked/, for the tests only): there a
+# function that ASYNCIFY left alone but that reaches a sleep, a wait or a read stops the page with
+# "unreachable" at once, where the release page would resume it wrongly or by luck.
+if(BUILD_TESTING)
+  add_executable(glumpo-checked ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
+  target_link_libraries(glumpo-checked PRIVATE glumpo_frontend glumpo_platform_web)
+  # With the functions' names, so that the error says which function it was.
+  target_link_options(glumpo-checked PRIVATE -sASSERTIONS=1 --profiling-funcs)
+  set_target_properties(glumpo-checked PROPERTIES OUTPUT_NAME glumpo
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checked)
+  set_property(TARGET glumpo-checked APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS}
+    ${web}/asyncify-remove.txt)
+  set(checked_site ${CMAKE_BINARY_DIR}/site-checked)
+  add_custom_command(OUTPUT ${checked_site}/files.json
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${checked_site}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${site} ${checked_site}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:glumpo-checked>/glumpo.js
+            $<TARGET_FILE_DIR:glumpo-checked>/glumpo.wasm ${checked_site}
+    COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${checked_site}
+            --worker ${web}/page/sw.js.in
+    DEPENDS ${site}/files.json glumpo-checked
+    COMMENT "The served folder with the assertion build"
+    VERBATIM)
+  add_custom_target(glumpo_site_checked ALL DEPENDS ${checked_site}/files.json)
+  add_dependencies(glumpo_site_checked glumpo_site)
+endif()
 
 add_custom_command(OUTPUT ${site}/files.json ${site}/sw.js
   COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${site} --worker ${web}/page/sw.js.in

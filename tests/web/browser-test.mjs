@@ -10,7 +10,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [site, python = 'python3'] = process.argv.slice(2);
+// With --checked, the assertion build's folder: the cases that cross every kind of wait the
+// game has (start-up, play, pause, touch, a game to its end and Esc).
+const checked = process.argv.includes('--checked');
+const [site, python = 'python3'] = process.argv.slice(2).filter((a) => a !== '--checked');
 const tools = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tools/web');
 const serve = (folder) => serveWith(folder, python);
 const frame = { w: 527, h: 600 };
@@ -40,7 +43,8 @@ function watch(page) {
   page.on('console', (m) => {
     if (m.type() === 'error') seen.errors.push(m.text() + ' @ ' + (m.location().url || ''));
   });
-  page.on('pageerror', (e) => seen.errors.push('uncaught: ' + e.message));
+  page.on('pageerror', (e) => seen.errors.push('uncaught: ' + e.message + ' ' +
+    String(e.stack || '').split('\n').slice(1, 4).map((l) => l.trim()).join(' ')));
   page.on('requestfailed', (r) => seen.failed.push(r.url() + ' ' + (r.failure() || {}).errorText));
   page.on('request', (r) => seen.requests.push(r.url()));
   page.on('response', (r) => {
@@ -121,7 +125,9 @@ async function open(browser, address, viewport) {
   const seen = watch(page);
   await page.goto(address);
   await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0,
-                             null, { timeout: 20000 });
+                             null, { timeout: 20000 }).catch((e) => {
+    throw new Error(`no first paint; the page reported ${JSON.stringify(seen.errors)}: ${e.message}`);
+  });
   await page.evaluate(installProbes);
   // The attract screen is up once its yellow title shows.
   await page.waitForFunction(() => probe.countExact(38, 256, 479, 285, 255, 255, 0) > 20, null,
@@ -470,6 +476,27 @@ async function widerPhone(browser, address, docs) {
   await context.close();
 }
 
+// Unsteered at insane speed, the muncher soon loses its lives: one game from its coin to the
+// attract screen again, through every death and "READY!" between.
+async function gameToItsEnd(browser, address) {
+  console.log('-- a game to its end');
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 });
+  for (const key of ['s', 's', '5', '1']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(100);
+  }
+  await until(page, 'the game starts: "READY!" shows', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100, 4000);
+  const t0 = Date.now();
+  // The title row is yellow across its width again: more than the muncher could ever cover.
+  await until(page, 'the game runs to its end and the attract screen is back', async () =>
+    await probe(page, 'countExact', 38, 270, 479, 271, 255, 255, 0) > 60, 200000);
+  console.log(`     (the game took ${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  check(seen.errors.length === 0 && seen.failed.length === 0,
+        `no console error or failed request ${JSON.stringify(seen.errors.concat(seen.failed))}`);
+  await context.close();
+}
+
 // After one visit the service worker has kept the build: offline, a reload still plays.
 async function offline(browser, address) {
   console.log('-- offline after one visit');
@@ -565,18 +592,23 @@ try {
   const whole = await serve(site);
   servers.push(whole);
   const titles = await fullGame(browser, whole.address);
-  await controller(browser, whole.address);
-  const docs = process.env.GLUMPO_UPDATE_DOCS === '1' ? path.resolve(tools, '../../docs') : null;
-  await phone(browser, whole.address, docs);
-  await widerPhone(browser, whole.address, docs);
-  await offline(browser, whole.address);
-  await newBuild(browser);
-  const absent = await serve(siteWithout(['level1.jpg'], true));
-  servers.push(absent);
-  await withoutLevel1(browser, absent.address, titles);
-  const unserved = await serve(siteWithout(['level1.jpg'], false));
-  servers.push(unserved);
-  await listedNotServed(browser, unserved.address, titles);
+  if (checked) {
+    await gameToItsEnd(browser, whole.address);
+    await phone(browser, whole.address, null);
+  } else {
+    await controller(browser, whole.address);
+    const docs = process.env.GLUMPO_UPDATE_DOCS === '1' ? path.resolve(tools, '../../docs') : null;
+    await phone(browser, whole.address, docs);
+    await widerPhone(browser, whole.address, docs);
+    await offline(browser, whole.address);
+    await newBuild(browser);
+    const absent = await serve(siteWithout(['level1.jpg'], true));
+    servers.push(absent);
+    await withoutLevel1(browser, absent.address, titles);
+    const unserved = await serve(siteWithout(['level1.jpg'], false));
+    servers.push(unserved);
+    await listedNotServed(browser, unserved.address, titles);
+  }
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));
 } finally {
