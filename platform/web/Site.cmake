@@ -40,7 +40,7 @@ endwhile()
 foreach(page index.html touch.js manifest.webmanifest)
   configure_file(${web}/page/${page} ${site}/${page} COPYONLY)
 endforeach()
-set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS}
+set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS} ${GLUMPO_WEB_CONTRACT_JS}
   ${web}/asyncify-remove.txt)
 
 # The same page linked with Emscripten's assertions (site-checked/, for the tests only): there a
@@ -53,7 +53,7 @@ if(BUILD_TESTING)
   target_link_options(glumpo-checked PRIVATE -sASSERTIONS=1 --profiling-funcs)
   set_target_properties(glumpo-checked PROPERTIES OUTPUT_NAME glumpo
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checked)
-  set_property(TARGET glumpo-checked APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS}
+  set_property(TARGET glumpo-checked APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS} ${GLUMPO_WEB_CONTRACT_JS}
     ${web}/asyncify-remove.txt)
   set(checked_site ${CMAKE_BINARY_DIR}/site-checked)
   add_custom_command(OUTPUT ${checked_site}/files.json

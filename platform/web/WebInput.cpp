@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/web/StandardPad.h"
+#include "platform/web/WebContract.h"
 #include "platform/web/WebParts.h"
 
 namespace glumpo::web {
@@ -93,10 +94,15 @@ std::optional<platform::InputEvent> WebInput::NextEvent() {
     return e;
   }
   std::array<int, 4> raw{};
-  if (web_next_event(raw.data()) == 0)
-    return std::nullopt;
-  return platform::InputEvent{static_cast<platform::InputEvent::Kind>(raw[0]), raw[1], raw[2],
-                              raw[3]};
+  while (web_next_event(raw.data()) != 0) {
+    // Only the kinds the page sends; anything else is dropped, never cast into a kind.
+    for (const contract::NamedNumber& kind : contract::kEventKinds) {
+      if (raw[0] == kind.value)
+        return platform::InputEvent{static_cast<platform::InputEvent::Kind>(kind.value), raw[1],
+                                    raw[2], raw[3]};
+    }
+  }
+  return std::nullopt;
 }
 
 void WebInput::WaitForEvent(std::int32_t deadlineMs) {

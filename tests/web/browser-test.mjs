@@ -37,6 +37,13 @@ function siteWithout(names, relist) {
   return folder;
 }
 
+// A browser context whose pages get the test probes (tools/web/probes.js) before their own scripts.
+async function newContext(browser, options) {
+  const context = await browser.newContext(options);
+  await context.addInitScript({ path: path.join(tools, 'probes.js') });
+  return context;
+}
+
 // What the page did that a clean run never does.
 function watch(page) {
   const seen = { errors: [], failed: [], requests: [] };
@@ -120,7 +127,7 @@ function installProbes() {
 }
 
 async function open(browser, address, viewport) {
-  const context = await browser.newContext({ viewport });
+  const context = await newContext(browser, { viewport });
   const page = await context.newPage();
   const seen = watch(page);
   await page.goto(address);
@@ -323,7 +330,7 @@ async function listedNotServed(browser, address, titles) {
 // A controller, through the Gamepad API: Back inserts a coin, Start starts, the D-pad steers.
 async function controller(browser, address) {
   console.log('-- a controller');
-  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const context = await newContext(browser, { viewport: { width: 800, height: 700 } });
   await context.addInitScript(() => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
     window.fakePad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons,
@@ -406,7 +413,7 @@ async function touchLayout(page) {
 async function phone(browser, address, docs) {
   const { width, height } = { width: 360, height: 740 };
   console.log(`-- a phone, ${width} x ${height}, touch only`);
-  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true,
+  const context = await newContext(browser, { viewport: { width, height }, hasTouch: true, isMobile: true,
                                              deviceScaleFactor: 2 });
   const page = await context.newPage();
   const seen = watch(page);
@@ -421,12 +428,12 @@ async function phone(browser, address, docs) {
   const f = await finger(page);
   const credits = () => probe(page, 'countExact', 301, 557, 450, 582, 255, 255, 255);
   const before = await credits();
-  const coin = await buttonCentre(page, 53);
+  const coin = await buttonCentre(page, 'k5');
   await f.tap(coin.x, coin.y);
   await page.waitForTimeout(100);
   check(await credits() !== before, 'the coin button inserts a coin');
   check((await page.evaluate(() => Module.glumpo.sound())).started, 'audio starts at the first touch end');
-  const one = await buttonCentre(page, 49);
+  const one = await buttonCentre(page, 'k1');
   await f.tap(one.x, one.y);
   await until(page, 'the one-player button starts a game: "READY!" shows over the maze', async () =>
     await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100, 4000);
@@ -441,7 +448,7 @@ async function phone(browser, address, docs) {
     const m = await probe(page, 'muncher');
     return left && m && m.x > left.x + 40 ? m : null;
   }, 3000);
-  const pause = await buttonCentre(page, 80);
+  const pause = await buttonCentre(page, 'kP');
   await f.tap(pause.x, pause.y, 1);  // far shorter than a frame: the button holds it long enough
   await page.waitForTimeout(300);
   const a = await screenshotOfCanvas(page);
@@ -455,7 +462,7 @@ async function phone(browser, address, docs) {
 // The other phone size, for its screenshot and its layout.
 async function widerPhone(browser, address, docs) {
   const { width, height } = { width: 412, height: 915 };
-  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true,
+  const context = await newContext(browser, { viewport: { width, height }, hasTouch: true, isMobile: true,
                                              deviceScaleFactor: 2 });
   const page = await context.newPage();
   await page.goto(address);
@@ -466,7 +473,7 @@ async function widerPhone(browser, address, docs) {
         l.page.scrollH <= height, `${width} x ${height}: the frame fills the width above the buttons (${JSON.stringify(l)})`);
   if (docs) {
     const f = await finger(page);
-    for (const key of [53, 49]) {
+    for (const key of ['k5', 'k1']) {
       const b = await buttonCentre(page, key);
       await f.tap(b.x, b.y);
     }
@@ -500,7 +507,7 @@ async function gameToItsEnd(browser, address) {
 // After one visit the service worker has kept the build: offline, a reload still plays.
 async function offline(browser, address) {
   console.log('-- offline after one visit');
-  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
+  const context = await newContext(browser, { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const seen = watch(page);
   await page.goto(address);
@@ -533,7 +540,7 @@ async function offline(browser, address) {
   if (loaded) {
     await page.evaluate(installProbes);
     const f = await finger(page);
-    for (const key of [53, 49]) {
+    for (const key of ['k5', 'k1']) {
       const b = await buttonCentre(page, key);
       await f.tap(b.x, b.y);
     }
@@ -552,7 +559,7 @@ async function newBuild(browser) {
   const folder = siteWithout([], false);
   const server = await serve(folder);
   servers.push(server);
-  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const context = await newContext(browser, { viewport: { width: 800, height: 700 } });
   const page = await context.newPage();
   const seen = watch(page);
   const state = () => page.evaluate(async () => {
