@@ -21,22 +21,23 @@ EM_JS(int, web_poll_key, (int vk), { return Module.glumpo.pollKey(vk); });
 EM_JS(int, web_pending, (), { return Module.glumpo.pending(); });
 EM_JS(int, web_next_event, (int* out), { return Module.glumpo.next(out); });
 EM_ASYNC_JS(void, web_wait, (double ms), { await Module.glumpo.wait(ms); });
-// Writes index, button mask (standard buttons 0..31), stick x, stick y (as 1/32767ths) for each
-// connected pad with the standard mapping; returns how many.
-EM_JS(int, web_sample_pads, (int* out, int max), { return Module.glumpo.samplePads(out, max); });
+// Writes index, button mask (standard buttons 0..31), stick x, stick y (the Gamepad API's raw
+// axes, which StickValue turns into the shared map's scale) for each connected pad with the
+// standard mapping; returns how many.
+EM_JS(int, web_sample_pads, (double* out, int max), { return Module.glumpo.samplePads(out, max); });
 
 }  // namespace
 
 void WebInput::SamplePads() {
-  std::array<int, kMaxPads * 4> raw{};
+  std::array<double, kMaxPads * 4> raw{};
   const int count = std::clamp(web_sample_pads(raw.data(), kMaxPads), 0, kMaxPads);
   if (count == 0 && !padsSeen_)
     return;
   padsSeen_ = count > 0;
   std::vector<Pad> now;
   for (int i = 0; i < count; ++i) {
-    now.push_back({raw[4 * i], static_cast<std::uint32_t>(raw[4 * i + 1]), raw[4 * i + 2],
-                   raw[4 * i + 3]});
+    now.push_back({static_cast<int>(raw[4 * i]), static_cast<std::uint32_t>(raw[4 * i + 1]),
+                   StickValue(raw[4 * i + 2]), StickValue(raw[4 * i + 3])});
   }
   const auto take = [&](const common::PadEvent& e) {
     for (const int vk : pads_.Apply(e)) {

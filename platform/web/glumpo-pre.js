@@ -180,11 +180,9 @@
       pad.buttons.forEach((b, i) => {
         if (i < 32 && b.pressed) buttons |= 1 << i;
       });
-      const axis = (i) => {
-        const v = Number(pad.axes[i]) || 0;
-        return Math.round(Math.max(-1, Math.min(1, v)) * 32767);
-      };
-      HEAP32.set([pad.index, buttons, axis(0), axis(1)], (out >> 2) + 4 * n);
+      // The axes as they come: StickValue (StandardPad.cpp) is their one translation.
+      HEAPF64.set([pad.index, buttons >>> 0, Number(pad.axes[0]), Number(pad.axes[1])],
+                  (out >> 3) + 4 * n);
       ++n;
     }
     return n;

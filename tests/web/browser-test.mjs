@@ -327,7 +327,8 @@ async function listedNotServed(browser, address, titles) {
   await context.close();
 }
 
-// A controller, through the Gamepad API: Back inserts a coin, Start starts, the D-pad steers.
+// A controller, through the Gamepad API: Back inserts a coin, Start starts, the D-pad and the stick
+// steer.
 async function controller(browser, address) {
   console.log('-- a controller');
   const context = await newContext(browser, { viewport: { width: 800, height: 700 } });
@@ -362,9 +363,19 @@ async function controller(browser, address) {
     return m && m.x < 240 ? m : null;
   }, 9000);
   await page.evaluate(() => { fakePad.buttons[15].pressed = true; });  // D-pad right
-  await until(page, 'holding the D-pad right turns the muncher to the right', async () => {
+  const right = await until(page, 'holding the D-pad right turns the muncher to the right', async () => {
     const m = await probe(page, 'muncher');
     return left && m && m.x > left.x + 24 ? m : null;
+  }, 2000);
+  // The stick's raw axis, far out of range as a broken pad may give it: the game's one
+  // translation (StickValue) clamps it to a full push to the left.
+  await page.evaluate(() => {
+    fakePad.buttons[15].pressed = false;
+    fakePad.axes[0] = -7.5;
+  });
+  await until(page, 'the stick pushed left (axis -7.5) turns the muncher to the left', async () => {
+    const m = await probe(page, 'muncher');
+    return right && m && m.x < right.x - 24 ? m : null;
   }, 2000);
   check(seen.errors.length === 0 && seen.failed.length === 0,
         `no console error or failed request ${JSON.stringify(seen.errors.concat(seen.failed))}`);
