@@ -19,10 +19,15 @@ add_custom_command(OUTPUT ${artwork}
 
 # The desktop's fonts (scripts/install-deps installs them), cut down to printable ASCII, which is
 # all the labels draw.
+glumpo_debian_file(GLUMPO_FONT_HEAVY FILE DejaVuSans-Bold.ttf /usr/share/fonts/truetype/dejavu
+                   fonts-dejavu-core)
+glumpo_debian_file(GLUMPO_FONT_TAHOMA FILE tahoma.ttf /usr/share/wine/fonts fonts-wine)
+glumpo_debian_file(GLUMPO_FONT_SANS FILE DejaVuSans.ttf /usr/share/fonts/truetype/dejavu
+                   fonts-dejavu-core)
 set(font_sources
-  heavy /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  tahoma /usr/share/wine/fonts/tahoma.ttf
-  sans /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  heavy ${GLUMPO_FONT_HEAVY}
+  tahoma ${GLUMPO_FONT_TAHOMA}
+  sans ${GLUMPO_FONT_SANS})
 set(fonts "")
 while(font_sources)
   list(POP_FRONT font_sources name source)
