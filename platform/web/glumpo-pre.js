@@ -190,6 +190,7 @@
 
   // ---- Files
   g.listing = new Map();  // served file name -> bytes, made at build time
+  g.stages = [];          // the game's files in the order to fetch them (the listing's)
   g.build = '';
   const fetched = new Map();  // name -> Promise of its bytes (null when it cannot be had)
   // The exact name when listed, else the first listed name equal but for letter case.
@@ -369,7 +370,7 @@
     if (!g.firstPaintMs) {
       requestAnimationFrame(() => {
         g.firstPaintMs = performance.now();
-        fetchMazePictures();
+        fetchLaterStages();
         if (Module['onFirstPaint']) Module['onFirstPaint']();
       });
     }
@@ -433,12 +434,14 @@
     document.body.classList.add('ended');
   };
 
-  // ---- Before the game starts: the listing and the fonts; the sprite sheet and the icon are
-  // asked for at once, so that they are on their way while the program loads.
-  function fetchMazePictures() {
-    for (const name of g.listing.keys()) {
-      if (/^level(\d+|old)\.(jpg|gif)$/i.test(name)) fetchFile(name);
-    }
+  // ---- Before the game starts: the listing and the fonts; the files of the listing's first
+  // stage are asked for at once, so that they are on their way while the program loads. After
+  // the first paint, the later stages, one after the other.
+  function fetchStage(stage) {
+    return Promise.all(stage.filter((name) => g.fileSize(name) > 0).map((name) => fetchFile(find(name))));
+  }
+  async function fetchLaterStages() {
+    for (const stage of g.stages.slice(1)) await fetchStage(stage);
   }
   async function prepare() {
     try {
@@ -447,12 +450,11 @@
       g.build = String(listing.build || '');
       const files = listing.files || {};
       for (const name of Object.keys(files)) g.listing.set(name, Number(files[name]));
+      g.stages = Array.isArray(listing.stages) ? listing.stages.filter(Array.isArray) : [];
     } catch (e) {
       g.listing.clear();  // no listing: every file counts as absent
     }
-    for (const name of ['glumpopics.jpg', 'glumpo-32.png']) {
-      if (g.fileSize(name) > 0) fetchFile(find(name));
-    }
+    fetchStage(g.stages[0] || []);
     await Promise.all(fontFamilies.map(async (family, i) => {
       try {
         const face = new FontFace(family, 'url(' + shared.fonts[i].file + ')');

@@ -240,6 +240,12 @@ async function fullGame(browser, address) {
   await until(page, '5 then 1: "READY!" shows over the maze', async () =>
     await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 4000);
   check(await probe(page, 'canvasMismatch') === 0, 'the canvas shows the frame the game presented');
+  // The page fetches what the listing's stages name, and nothing of the game's by a name of its own.
+  const stages = await page.evaluate(() => Module.glumpo.stages);
+  const staged = stages.flat();
+  check(stages.length === 3 && staged.includes('glumpopics.jpg') &&
+        staged.every((n) => seen.requests.some((u) => u.endsWith('/' + n))),
+        `every file of the listing's stages has been fetched ${JSON.stringify(stages)}`);
   const start = await probe(page, 'muncher');
   check(start && Math.abs(start.x - 262) <= 16, `the muncher waits at its start (${JSON.stringify(start)})`);
 
