@@ -66,8 +66,9 @@ constexpr bool FontsInFaceOrder() {
 }
 static_assert(FontsInFaceOrder(), "one font per platform::FontFace, in its order");
 
-// The play loop's sleep between two frames (play/PlayLoop.cpp); the page's frame figures count
-// the sleeps of this length. The browser test fails when no sleep of it is seen in play.
+// The play loop's sleep between two frames (play::kFrameSleepMs, which the platform may not
+// include; tests/unit/WebContractTest.cpp holds the two equal); the page's frame figures count
+// the sleeps of this length.
 inline constexpr int kFrameSleepMs = 10;
 
 }  // namespace glumpo::web::contract
