@@ -60,6 +60,17 @@ Rect Union(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
 
+// `colour` laid over `under` with coverage a (0..255), channel by channel, rounded.
+std::uint32_t Blend(std::uint32_t colour, std::uint32_t under, unsigned a) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned fg = (colour >> shift) & 0xFF;
+    const unsigned bg = (under >> shift) & 0xFF;
+    out |= ((fg * a + bg * (255 - a) + 127) / 255) << shift;
+  }
+  return out;
+}
+
 }  // namespace
 
 Window::Window(const platform::Platform& platform)
@@ -491,13 +502,7 @@ void Window::DrawOutline(const platform::TextImage& t, int left, int top, const 
       }
       a = std::min(255u, 2 * a);  // solid beside every half-covered letter pixel
       std::uint32_t& px = frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x];
-      std::uint32_t out = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned fg = (colour >> shift) & 0xFF;
-        const unsigned bg = (px >> shift) & 0xFF;
-        out |= ((fg * a + bg * (255 - a) + 127) / 255) << shift;
-      }
-      px = out;
+      px = Blend(colour, px, a);
     }
   }
 }
@@ -515,13 +520,7 @@ void Window::DrawText(const platform::TextImage& t, int left, int top, const Rec
         continue;
       }
       std::uint32_t& px = frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x];
-      std::uint32_t out = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned fg = (colour >> shift) & 0xFF;
-        const unsigned bg = (px >> shift) & 0xFF;
-        out |= ((fg * a + bg * (255 - a) + 127) / 255) << shift;
-      }
-      px = out;
+      px = Blend(colour, px, a);
     }
   }
 }
