@@ -84,7 +84,9 @@ package:
 	    -DCMAKE_C_FLAGS="$$CPPFLAGS $$CFLAGS" -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" \
 	    -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target glumpo glumpo_manpage glumpo_changelog
-	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/glumpo_*.deb
+	@# CPack writes the .deb's members with the umask's modes into its ar headers; folders inside
+	@# are set by packaging/FolderModes.cmake.
+	@cd $(PACKAGE_BUILD) && umask 022 && cpack -G DEB >/dev/null && ls "$$PWD"/glumpo_*.deb
 
 clean:
 	@rm -rf $(BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)

@@ -23,6 +23,10 @@ echo
 echo "== the case-blind file lookup in a folder of 200 000 files"
 "$build/glumpo-lookup" || echo "glumpo-lookup failed"
 
+echo
+echo "== the picture decoder over the costliest pictures the limits let through"
+"$build/glumpo-decode-bench" || echo "glumpo-decode-bench failed"
+
 missing=
 for tool in Xvfb xdotool import convert od; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
@@ -48,6 +52,6 @@ echo
 echo "== processor share at rest (target: <= 3 % of a core) and peak memory (target: <= 60 MB)"
 echo "-- without a sound device (as Xvfb gives it)"
 "$here/idle-cpu.sh" "$build/glumpo" || echo "idle-cpu.sh failed"
-echo "-- with SDL's dummy sound device, so the mixer's thread runs as on a desktop with sound"
+echo "-- with SDL's dummy sound device, so the audio device's thread runs as on a desktop with sound"
 SDL_AUDIODRIVER=dummy "$here/idle-cpu.sh" "$build/glumpo" || echo "idle-cpu.sh failed"
 exit 0

@@ -31,6 +31,8 @@ const f = (x, digits = 1) => x.toFixed(digits);
 
 async function openPage(browser, address) {
   const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  // The timing and frame probes, injected into the served page as the browser test does.
+  await context.addInitScript({ path: path.join(root, 'tools/web/probes.js') });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');

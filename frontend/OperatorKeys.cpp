@@ -67,6 +67,9 @@ void Form_KeyDown(Game& g, int keyCode) {
     case kM:
       // An addition of ours to the panel: in every phase, touching no record of the game.
       g.Sound.Muted = !g.Sound.Muted;
+      // Muting silences the clip that plays too; its busy time still counts.
+      if (g.Sound.Muted)
+        g.Os.audio.Silence();
       break;
     default:
       break;

@@ -1,15 +1,16 @@
-// Where each picture lies on the 512 x 288 sprite sheet; read by the drawing code and the
-// artwork generator alike.
+// Where each picture lies on the 512 x 416 sprite sheet; read by the drawing code and the
+// artwork generator alike. The first 288 rows hold every region the game names; the rows below
+// hold the bonus items of levels 13 to 28 where the item formula finds them.
 #pragma once
 
 namespace glumpo::model::sheet {
 
 inline constexpr int kWidth = 512;
-inline constexpr int kHeight = 288;
+inline constexpr int kHeight = 416;
 inline constexpr int kCell = 32;
 
 // d: direction 0 up, 1 down, 2 left, 3 right; i: ghost 1..4; f: skirt frame 0..9;
-// m: mouth frame 0..3; n: death frame 0..15; k: bonus item 0..7; j: popup 0..7 (100 << j
+// m: mouth frame 0..3; n: death frame 0..15; k: bonus item 0..7 and 12..27; j: popup 0..7 (100 << j
 // points); s: dot colour scheme 1..8.
 constexpr int GhostBodyX(int i) { return 32 * (i - 1); }
 constexpr int BodyY(int d) { return 32 * d; }

@@ -63,8 +63,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/glumpo RENAME copyright)
 endif()
 
-# The Debian package: dpkg-shlibdeps (from dpkg-dev) works out the libraries; the fonts are asked
-# of fontconfig by name, so no library dependency brings them in.
+# The Debian package: dpkg-shlibdeps (from dpkg-dev) works out the libraries; the fonts are files
+# the game looks for (then asks fontconfig for by name), so no library dependency brings them in.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glumpo)
 set(CPACK_PACKAGE_VENDOR "The Glumpo team")
@@ -87,4 +87,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # Wine's Tahoma is the closest to the key help's face; xdg-open opens the help page.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, xdg-utils")
 set(CPACK_STRIP_FILES ON)
+# Folders 0755 whatever the builder's umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/FolderModes.cmake)
 include(CPack)

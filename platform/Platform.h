@@ -132,6 +132,8 @@ class Audio {
   // Starts a RIFF WAVE held in memory and returns at once, cutting off the clip that plays.
   // The bytes stay alive for the whole run.
   virtual void PlayWave(std::span<const std::uint8_t> wave) = 0;
+  // Cuts off the clip that plays, at once.
+  virtual void Silence() = 0;
 };
 
 class Display {

@@ -8,6 +8,9 @@
 
 namespace glumpo::play {
 
+// The sleep between two frames of play, in milliseconds.
+inline constexpr int kFrameSleepMs = 10;
+
 // What the play loop needs from the window above it.
 class FrameHost {
  public:

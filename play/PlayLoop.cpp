@@ -5,8 +5,6 @@
 namespace glumpo::play {
 namespace {
 
-constexpr int kFrameSleepMs = 10;
-
 void Pump(GamePlay& g) {
   if (g.Host != nullptr) {
     g.Host->PumpEventsIfPending();

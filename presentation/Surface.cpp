@@ -73,16 +73,9 @@ void Surface::Assign(const platform::Image& picture, std::uint32_t background, b
 
 namespace {
 
-// One row of a block operation, the operation chosen outside the pixel loop; a null source
-// reads black.
+// One row of a block operation, the operation chosen outside the pixel loop.
 void BlitRow(std::uint32_t* out, const std::uint32_t* in, int n, Raster op) {
   if (n <= 0) {
-    return;
-  }
-  if (in == nullptr) {
-    if (op != Raster::kOr) {
-      std::fill_n(out, n, 0u);  // copying or ANDing black gives black; ORing it changes nothing
-    }
     return;
   }
   switch (op) {
@@ -101,7 +94,7 @@ void BlitRow(std::uint32_t* out, const std::uint32_t* in, int n, Raster op) {
 }  // namespace
 
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Raster op) {
-  // Clip the destination; what remains reads the source, black where it lies outside.
+  // Clip the destination; of what remains, only the part that the source covers is drawn.
   const int x0 = std::max(x, 0);
   const int y0 = std::max(y, 0);
   const int x1 = std::min(x + w, dst.Width());
@@ -113,19 +106,18 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
   // The part of the row that the source covers: columns [cx0, cx1) of the destination.
   const int cx0 = std::clamp(x0, x - sx, x1);
   const int cx1 = std::clamp(x1, x0, x - sx + src.Width());
+  if (cx0 >= cx1) {
+    return;
+  }
   std::uint32_t* out = dst.MutablePixels().data();
   const std::uint32_t* in = src.Pixels().data();
   for (int dy = y0; dy < y1; ++dy) {
-    std::uint32_t* row = out + static_cast<std::size_t>(dy) * dst.Width();
     const int srcRow = sy + (dy - y);
-    if (srcRow < 0 || srcRow >= src.Height() || cx0 >= cx1) {
-      BlitRow(row + x0, nullptr, x1 - x0, op);
+    if (srcRow < 0 || srcRow >= src.Height()) {
       continue;
     }
-    BlitRow(row + x0, nullptr, cx0 - x0, op);
-    BlitRow(row + cx0, in + static_cast<std::size_t>(srcRow) * src.Width() + (sx + cx0 - x),
-            cx1 - cx0, op);
-    BlitRow(row + cx1, nullptr, x1 - cx1, op);
+    BlitRow(out + static_cast<std::size_t>(dy) * dst.Width() + cx0,
+            in + static_cast<std::size_t>(srcRow) * src.Width() + (sx + cx0 - x), cx1 - cx0, op);
   }
 }
 

@@ -27,7 +27,7 @@ class Surface {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Black outside the surface.
+  // Black outside the surface (a query only; no drawing reads it).
   std::uint32_t At(int x, int y) const;
   void Set(int x, int y, std::uint32_t colour);
   void Fill(std::uint32_t colour);
@@ -48,8 +48,10 @@ class Surface {
   std::vector<std::uint32_t> pixels_;
 };
 
-// dst(x, y, w, h) = dst op src(sx, sy, w, h). Source pixels outside `src` read black; destination
-// pixels outside `dst` are left alone.
+// dst(x, y, w, h) = dst op src(sx, sy, w, h). Where the rectangle reaches outside `src` (past
+// the sheet, for the bonus pictures of high levels) it draws nothing: the destination is left as
+// it was there, as under a white mask and a black picture, never a black box. Destination pixels
+// outside `dst` are left alone.
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Raster op);
 
 // Mask AND, then picture OR, on the same destination rectangle.

@@ -60,6 +60,17 @@ Rect Union(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
 
+// `colour` laid over `under` with coverage a (0..255), channel by channel, rounded.
+std::uint32_t Blend(std::uint32_t colour, std::uint32_t under, unsigned a) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned fg = (colour >> shift) & 0xFF;
+    const unsigned bg = (under >> shift) & 0xFF;
+    out |= ((fg * a + bg * (255 - a) + 127) / 255) << shift;
+  }
+  return out;
+}
+
 }  // namespace
 
 Window::Window(const platform::Platform& platform)
@@ -89,6 +100,10 @@ Window::Window(const platform::Platform& platform)
                         Align::kCentre, "");
   lblReady.onScreen = true;
   lblPlayer.onScreen = true;
+  // The messages get a dark outline, which a transparent label of the toolkit would not draw:
+  // thin yellow text alone cannot be read over the bright rims and dots of the maze.
+  lblReady.outline = Rgb(0, 0, 0);
+  lblPlayer.outline = Rgb(0, 0, 0);
 
   pctScreen = MakeBox({38, 60, 448, 495}, Rgb(0, 0, 128), false);
   pctWithDots = MakeBox({39, 35, 448, 495}, Rgb(128, 0, 128), false);
@@ -157,9 +172,86 @@ void Window::InvalidateAll() { Invalidate(Rect{0, 0, kWindowWidth, kWindowHeight
 
 const platform::TextImage& Window::Text(Label& label) {
   if (!label.text) {
-    label.text = text_.RenderText(label.face, label.pixelSize, label.caption);
+    const int size = label.drawnSize > 0 ? label.drawnSize : label.pixelSize;
+    label.text = text_.RenderText(label.face, size, label.caption);
   }
   return *label.text;
+}
+
+void Window::FitScoreRow() {
+  constexpr int kGap = 4;
+  constexpr int kSmallest = 8;
+  std::array<Label*, 3> row = {&lblScore[0], &lblHiscore, &lblScore[1]};
+  // Each score's extent at its label's size.
+  struct Span {
+    bool shown = false;
+    int left = 0, right = 0;   // columns [left, right) of the text at full size
+    int lower = 0, upper = 0;  // the columns it may use
+  };
+  std::array<Span, 3> spans;
+  std::array<platform::TextImage, 3> full;
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    Label& l = *row[k];
+    spans[k].shown = l.visible && !l.caption.empty();
+    if (!spans[k].shown) {
+      continue;
+    }
+    full[k] = l.drawnSize == 0 ? Text(l) : text_.RenderText(l.face, l.pixelSize, l.caption);
+    spans[k].left = TextLeft(l, l.rect, full[k].width);
+    spans[k].right = spans[k].left + full[k].width;
+    spans[k].lower = 0;
+    spans[k].upper = kWindowWidth;
+  }
+  // Two neighbours too close: the one that reaches past the middle between their labels keeps
+  // the gap to the other; when both do, each keeps to its own side of the middle.
+  for (std::size_t k = 0; k + 1 < row.size(); ++k) {
+    std::size_t next = k + 1;
+    if (!spans[next].shown && next + 1 < row.size()) {
+      ++next;
+    }
+    Span& a = spans[k];
+    Span& b = spans[next];
+    if (!a.shown || !b.shown || b.left - a.right >= kGap) {
+      continue;
+    }
+    const int middle = (row[k]->rect.x + row[k]->rect.w + row[next]->rect.x) / 2;
+    const bool aCrosses = a.right > middle - kGap / 2;
+    const bool bCrosses = b.left < middle + kGap / 2;
+    if (aCrosses && bCrosses) {
+      a.upper = std::min(a.upper, middle - kGap / 2);
+      b.lower = std::max(b.lower, middle + kGap / 2);
+    } else if (aCrosses) {
+      a.upper = std::min(a.upper, b.left - kGap);
+    } else {
+      b.lower = std::max(b.lower, a.right + kGap);
+    }
+  }
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    Label& l = *row[k];
+    int size = 0;  // the label's own size
+    int drop = 0;
+    const Span& s = spans[k];
+    if (s.shown && (s.left < s.lower || s.right > s.upper) && !full[k].coverage.empty()) {
+      for (size = l.pixelSize - 1; size > kSmallest; --size) {
+        const platform::TextImage t = text_.RenderText(l.face, size, l.caption);
+        const int left = TextLeft(l, l.rect, t.width);
+        if (left >= s.lower && left + t.width <= s.upper) {
+          drop = full[k].ascent - t.ascent;
+          break;
+        }
+      }
+      if (size == kSmallest) {
+        drop = full[k].ascent - text_.RenderText(l.face, size, l.caption).ascent;
+      }
+    }
+    if (size != l.drawnSize) {
+      Invalidate(DrawnRect(l));
+      l.drawnSize = size;
+      l.drop = drop;
+      l.text.reset();
+      Invalidate(DrawnRect(l));
+    }
+  }
 }
 
 int Window::TextLeft(const Label& label, const Rect& rect, int textWidth) {
@@ -182,8 +274,20 @@ Rect Window::DrawnRect(Label& label) {
   // label still shows every digit.
   const int width = Text(label).width;
   const int left = TextLeft(label, rect, width);
-  return Intersect(Union(rect, {left, rect.y, width, rect.h}), {0, 0, kWindowWidth, kWindowHeight});
+  Rect drawn = Union(rect, {left, rect.y, width, rect.h});
+  if (label.outline) {
+    drawn = {drawn.x - 1, drawn.y - 1, drawn.w + 2, drawn.h + 2};
+  }
+  return Intersect(drawn, {0, 0, kWindowWidth, kWindowHeight});
 }
+
+namespace {
+
+bool InScoreRow(const Window& w, const Label& label) {
+  return &label == &w.lblScore[0] || &label == &w.lblScore[1] || &label == &w.lblHiscore;
+}
+
+}  // namespace
 
 void Window::SetCaption(Label& label, std::string caption) {
   if (label.caption == caption) {
@@ -193,6 +297,9 @@ void Window::SetCaption(Label& label, std::string caption) {
   label.caption = std::move(caption);
   label.text.reset();
   Invalidate(DrawnRect(label));
+  if (InScoreRow(*this, label)) {
+    FitScoreRow();
+  }
 }
 
 void Window::SetColour(Label& label, std::uint32_t colour) {
@@ -207,6 +314,9 @@ void Window::SetVisible(Label& label, bool visible) {
   if (label.visible != visible) {
     label.visible = visible;
     Invalidate(DrawnRect(label));
+    if (InScoreRow(*this, label)) {
+      FitScoreRow();
+    }
   }
 }
 
@@ -359,7 +469,42 @@ void Window::DrawLabel(Label& label, const Rect& clip) {
     return;
   }
   const platform::TextImage& t = Text(label);
-  DrawText(t, TextLeft(label, rect, t.width), rect.y, area, label.colour);
+  const int left = TextLeft(label, rect, t.width);
+  if (label.outline) {
+    DrawOutline(t, left, rect.y + label.drop, area, *label.outline);
+  }
+  DrawText(t, left, rect.y + label.drop, area, label.colour);
+}
+
+void Window::DrawOutline(const platform::TextImage& t, int left, int top, const Rect& clip,
+                         std::uint32_t colour) {
+  if (t.coverage.size() != static_cast<std::size_t>(t.width) * t.height) {
+    return;
+  }
+  const auto coverage = [&t](int x, int y) -> unsigned {
+    if (x < 0 || y < 0 || x >= t.width || y >= t.height) {
+      return 0;
+    }
+    return t.coverage[static_cast<std::size_t>(y) * t.width + x];
+  };
+  // The letters grown by one pixel all round, laid under them.
+  const Rect area = Intersect(clip, {left - 1, top - 1, t.width + 2, t.height + 2});
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      unsigned a = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          a = std::max(a, coverage(x - left + dx, y - top + dy));
+        }
+      }
+      if (a == 0) {
+        continue;
+      }
+      a = std::min(255u, 2 * a);  // solid beside every half-covered letter pixel
+      std::uint32_t& px = frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x];
+      px = Blend(colour, px, a);
+    }
+  }
 }
 
 void Window::DrawText(const platform::TextImage& t, int left, int top, const Rect& clip,
@@ -375,13 +520,7 @@ void Window::DrawText(const platform::TextImage& t, int left, int top, const Rec
         continue;
       }
       std::uint32_t& px = frame_.pixels[static_cast<std::size_t>(y) * kWindowWidth + x];
-      std::uint32_t out = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned fg = (colour >> shift) & 0xFF;
-        const unsigned bg = (px >> shift) & 0xFF;
-        out |= ((fg * a + bg * (255 - a) + 127) / 255) << shift;
-      }
-      px = out;
+      px = Blend(colour, px, a);
     }
   }
 }

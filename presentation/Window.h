@@ -27,6 +27,13 @@ struct Label {
   std::string caption;
   bool visible = true;
   bool onScreen = false;  // a child of pctScreen: drawn over the play field's image
+  // A 1-px outline of this colour around the letters, so that a transparent label over the
+  // play field reads on any wall or dot (the messages READY!, GAME OVER!, PLAYER n).
+  std::optional<std::uint32_t> outline;
+  // The size the caption is drawn at: pixelSize, or smaller for a score too long to keep apart
+  // from its neighbours (see FitScoreRow); `drop` lowers the smaller text onto the baseline.
+  int drawnSize = 0;
+  int drop = 0;
   std::optional<platform::TextImage> text;  // rendered caption, made when first needed
 };
 
@@ -102,6 +109,13 @@ class Window {
   // Text coverage tinted with `colour` over the frame, its top-left at (left, top).
   void DrawText(const platform::TextImage& text, int left, int top, const platform::Rect& clip,
                 std::uint32_t colour);
+  // The 1-px outline around a text's letters, drawn before the letters themselves.
+  void DrawOutline(const platform::TextImage& text, int left, int top, const platform::Rect& clip,
+                   std::uint32_t colour);
+  // Keeps the three scores of the top row (1UP's, the high score, 2UP's) at least 4 px apart and
+  // inside the window: a score that would come closer to a neighbour is drawn at the largest
+  // smaller size that keeps the gap; every other score at its label's size.
+  void FitScoreRow();
   // The labels of the window itself, in their stacking order.
   std::array<Label*, 13> WindowLabels();
 

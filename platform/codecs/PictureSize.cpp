@@ -37,11 +37,38 @@ std::optional<PictureHeader> ProbeJpeg(std::span<const std::uint8_t> b) {
                        marker != 0xCC;
     if (frame) {
       if (length < 7 || at + 7 > b.size()) return std::nullopt;
-      return PictureHeader{PictureFormat::kJpeg, Big16(b, at + 5), Big16(b, at + 3)};
+      const bool progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+      return PictureHeader{PictureFormat::kJpeg, Big16(b, at + 5), Big16(b, at + 3), progressive};
     }
     at += length;
   }
   return std::nullopt;
+}
+
+// The scans (start-of-scan markers) of a JPEG, counted up to `enough`: marker segments are
+// skipped by their lengths, the coded data after each scan header up to the next marker (a 0xFF
+// followed by neither a stuffed zero nor a restart marker).
+long long CountJpegScans(std::span<const std::uint8_t> b, long long enough) {
+  long long scans = 0;
+  std::size_t at = 2;
+  while (at + 3 < b.size() && scans < enough) {
+    if (b[at] != 0xFF) return scans;
+    const std::uint8_t marker = b[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    at += 2;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD9) return scans;
+    at += Big16(b, at);
+    if (marker != 0xDA) continue;
+    ++scans;
+    while (at + 1 < b.size() &&
+           !(b[at] == 0xFF && b[at + 1] != 0x00 && !(b[at + 1] >= 0xD0 && b[at + 1] <= 0xD7)))
+      ++at;
+  }
+  return scans;
 }
 
 }  // namespace
@@ -63,7 +90,12 @@ std::optional<PictureHeader> ProbePicture(std::span<const std::uint8_t> b) {
 bool PictureSizeAcceptable(std::span<const std::uint8_t> bytes) {
   const std::optional<PictureHeader> header = ProbePicture(bytes);
   auto sideOk = [](long long side) { return side > 0 && side <= kMaxPictureSide; };
-  return header && sideOk(header->width) && sideOk(header->height);
+  if (!header || !sideOk(header->width) || !sideOk(header->height)) return false;
+  const long long pixels = header->width * header->height;
+  if (pixels > kMaxPicturePixels) return false;
+  if (!header->progressive) return true;
+  const long long scansAllowed = kMaxJpegPixelScans / pixels;
+  return CountJpegScans(bytes, scansAllowed + 1) <= scansAllowed;
 }
 
 }  // namespace glumpo::codecs

@@ -23,6 +23,13 @@ std::string Lower(std::string_view s) {
   return lower;
 }
 
+std::string Upper(std::string_view s) {
+  std::string upper(s);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper;
+}
+
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
  public:
@@ -124,7 +131,14 @@ std::filesystem::path FolderFiles::Find(std::string_view name) const {
     if (!error && clock.tv_sec - status.st_mtim.tv_sec > kSettledSeconds) listed_ = now;
   }
   const auto found = byLowerName_.find(Lower(name));
-  return found == byLowerName_.end() ? exact : folder_ / found->second;
+  if (found != byLowerName_.end()) return folder_ / found->second;
+  // A folder that may be entered but not listed (mode 711 to a player) has no listing to match
+  // against: its files are found by the cases files are usually stored in.
+  for (const std::string& usual : {Lower(name), Upper(name)}) {
+    const std::filesystem::path candidate = folder_ / usual;
+    if (std::filesystem::exists(candidate, error)) return candidate;
+  }
+  return exact;
 }
 
 bool FolderFiles::ProgramFileExists(std::string_view name) {

@@ -41,7 +41,8 @@ class FolderFiles final : public platform::Files {
 
   const std::filesystem::path& Folder() const { return folder_; }
   // The file of that name: the exact name when it exists, else the first entry whose name
-  // matches without regard to case, else the exact name. The folder is listed once and again
+  // matches without regard to case, else (for a folder that cannot be listed) the name in lower
+  // or in upper case when that exists, else the exact name. The folder is listed once and again
   // only after it changed, so a folder of many files costs one listing, not one per lookup.
   std::filesystem::path Find(std::string_view name) const;
 

@@ -71,6 +71,8 @@ class HeadlessPlatform : public platform::Backend,
 
   // What the game did.
   const std::vector<SoundStart>& Sounds() const { return sounds_; }
+  // The times at which the game silenced what played.
+  const std::vector<std::int32_t>& Silences() const { return silences_; }
   int CursorCount() const { return cursor_; }
   const std::vector<int>& CursorRequests() const { return cursorRequests_; }
   const std::vector<std::string>& OpenedAddresses() const { return addresses_; }
@@ -95,6 +97,7 @@ class HeadlessPlatform : public platform::Backend,
   platform::TextImage RenderText(platform::FontFace face, int pixelSize,
                                  std::string_view text) override;
   void PlayWave(std::span<const std::uint8_t> wave) override;
+  void Silence() override { silences_.push_back(now_); }
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   void OpenAddress(std::string_view address) override;
   void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
@@ -115,6 +118,7 @@ class HeadlessPlatform : public platform::Backend,
   std::deque<platform::InputEvent> queue_;
   std::map<int, Key> keys_;
   std::vector<SoundStart> sounds_;
+  std::vector<std::int32_t> silences_;
   int cursor_ = 0;
   std::vector<int> cursorRequests_;
   std::vector<std::string> addresses_;

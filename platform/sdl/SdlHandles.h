@@ -2,7 +2,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <memory>
@@ -18,13 +17,9 @@ struct SurfaceDeleter {
 struct FontDeleter {
   void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 };
-struct ChunkDeleter {
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
 
 using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontHandle = std::unique_ptr<TTF_Font, FontDeleter>;
-using ChunkHandle = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 }  // namespace glumpo::sdl

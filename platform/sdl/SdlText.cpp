@@ -1,89 +1,11 @@
-// Label text: fontconfig picks the font file, SDL2_ttf rasterises one line of it.
+// Label text: the font finder picks the file, SDL2_ttf rasterises one line of it.
 #include "platform/sdl/SdlText.h"
 
-#include <fontconfig/fontconfig.h>
-
-#include <memory>
 #include <string>
 
 namespace glumpo::sdl {
-namespace {
 
 using platform::FontFace;
-
-// Wine's fonts (among them a Tahoma) live outside fontconfig's usual folders.
-constexpr const char* kExtraFontFolder = "/usr/share/wine/fonts";
-
-struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using PatternHandle = std::unique_ptr<FcPattern, PatternDeleter>;
-
-PatternHandle Request(FontFace face) {
-  PatternHandle pattern(FcPatternCreate());
-  if (!pattern)
-    return pattern;
-  const auto addFamily = [&](const char* family) {
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  };
-  switch (face) {
-    case FontFace::kArialBlack:
-      // Where the face itself is missing, the heaviest weight of the stand-in comes closest.
-      addFamily("Arial Black");
-      FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BLACK);
-      break;
-    case FontFace::kTahoma:
-      addFamily("Tahoma");
-      FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-      break;
-    case FontFace::kDefault:
-      addFamily("sans-serif");
-      FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-      break;
-  }
-  FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  return pattern;
-}
-
-std::string StringOf(FcPattern* pattern, const char* object) {
-  FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr)
-    return {};
-  return reinterpret_cast<const char*>(value);
-}
-
-}  // namespace
-
-void FontConfigDeleter::operator()(FcConfig* config) const {
-  FcConfigDestroy(config);
-}
-
-FontFinder::FontFinder() : config_(FcInitLoadConfigAndFonts()) {
-  if (config_)
-    FcConfigAppFontAddDir(config_.get(), reinterpret_cast<const FcChar8*>(kExtraFontFolder));
-}
-
-std::optional<FontFile> FontFinder::Find(FontFace face) const {
-  if (!config_)
-    return std::nullopt;
-  PatternHandle pattern = Request(face);
-  if (!pattern)
-    return std::nullopt;
-  FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  PatternHandle match(FcFontMatch(config_.get(), pattern.get(), &result));
-  if (!match || result != FcResultMatch)
-    return std::nullopt;
-  FontFile file;
-  file.path = StringOf(match.get(), FC_FILE);
-  if (file.path.empty())
-    return std::nullopt;
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &file.index);
-  file.description = StringOf(match.get(), FC_FAMILY) + " " + StringOf(match.get(), FC_STYLE);
-  return file;
-}
 
 SdlText::SdlText() : ready_(TTF_Init() == 0) {}
 

@@ -1,7 +1,5 @@
-// Text for the labels: fonts found through fontconfig, rasterised by SDL2_ttf.
+// Text for the labels: font files from the font finder, rasterised by SDL2_ttf.
 #pragma once
-
-#include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <memory>
@@ -11,30 +9,10 @@
 #include <utility>
 
 #include "platform/Platform.h"
+#include "platform/sdl/FontFinder.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace glumpo::sdl {
-
-struct FontFile {
-  std::string path;
-  int index = 0;            // face within a collection
-  std::string description;  // family and style, for reports
-};
-
-struct FontConfigDeleter {
-  void operator()(FcConfig* config) const;
-};
-
-// Fontconfig's best installed match for a face: a heavy sans for Arial Black, Tahoma (wine ships
-// one outside fontconfig's folders), any sans for the default. Nothing when no font is installed.
-class FontFinder {
- public:
-  FontFinder();
-  std::optional<FontFile> Find(platform::FontFace face) const;
-
- private:
-  std::unique_ptr<FcConfig, FontConfigDeleter> config_;
-};
 
 class SdlText final : public platform::Text {
  public:

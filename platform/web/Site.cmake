@@ -19,10 +19,15 @@ add_custom_command(OUTPUT ${artwork}
 
 # The desktop's fonts (scripts/install-deps installs them), cut down to printable ASCII, which is
 # all the labels draw.
+glumpo_debian_file(GLUMPO_FONT_HEAVY FILE DejaVuSans-Bold.ttf /usr/share/fonts/truetype/dejavu
+                   fonts-dejavu-core)
+glumpo_debian_file(GLUMPO_FONT_TAHOMA FILE tahoma.ttf /usr/share/wine/fonts fonts-wine)
+glumpo_debian_file(GLUMPO_FONT_SANS FILE DejaVuSans.ttf /usr/share/fonts/truetype/dejavu
+                   fonts-dejavu-core)
 set(font_sources
-  heavy /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  tahoma /usr/share/wine/fonts/tahoma.ttf
-  sans /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  heavy ${GLUMPO_FONT_HEAVY}
+  tahoma ${GLUMPO_FONT_TAHOMA}
+  sans ${GLUMPO_FONT_SANS})
 set(fonts "")
 while(font_sources)
   list(POP_FRONT font_sources name source)
@@ -40,15 +45,49 @@ endwhile()
 foreach(page index.html touch.js manifest.webmanifest)
   configure_file(${web}/page/${page} ${site}/${page} COPYONLY)
 endforeach()
-# ASYNCIFY instruments every function that might reach a sleep; asyncify-remove.txt names the
-# game's and the backend's functions that never do although it cannot tell (they call through
-# pointers), so that the frame's work runs uninstrumented.
-target_link_options(glumpo PRIVATE -sASYNCIFY_REMOVE=@${web}/asyncify-remove.txt)
-set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS}
+set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS} ${GLUMPO_WEB_CONTRACT_JS}
   ${web}/asyncify-remove.txt)
 
+# The same page linked with Emscripten's assertions (site-checked/, for the tests only): there a
+# function that ASYNCIFY left alone but that reaches a sleep, a wait or a read stops the page with
+# "unreachable" at once, where the release page would resume it wrongly or by luck.
+if(BUILD_TESTING)
+  add_executable(glumpo-checked ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
+  target_link_libraries(glumpo-checked PRIVATE glumpo_frontend glumpo_platform_web)
+  # With the functions' names, so that the error says which function it was.
+  target_link_options(glumpo-checked PRIVATE -sASSERTIONS=1 --profiling-funcs)
+  set_target_properties(glumpo-checked PROPERTIES OUTPUT_NAME glumpo
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checked)
+  set_property(TARGET glumpo-checked APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS} ${GLUMPO_WEB_CONTRACT_JS}
+    ${web}/asyncify-remove.txt)
+  set(checked_site ${CMAKE_BINARY_DIR}/site-checked)
+  add_custom_command(OUTPUT ${checked_site}/files.json
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${checked_site}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${site} ${checked_site}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:glumpo-checked>/glumpo.js
+            $<TARGET_FILE_DIR:glumpo-checked>/glumpo.wasm ${checked_site}
+    COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${checked_site}
+            --worker ${web}/page/sw.js.in
+    DEPENDS ${site}/files.json glumpo-checked
+    COMMENT "The served folder with the assertion build"
+    VERBATIM)
+  add_custom_target(glumpo_site_checked ALL DEPENDS ${checked_site}/files.json)
+  add_dependencies(glumpo_site_checked glumpo_site)
+endif()
+
+# The order the page fetches the game's files in, by the names the game reads them by: what the
+# attract screen draws (the sprite sheet, the window's icon), then the first level's maze in
+# either look, then the other levels.
+set(maze_later "")
+foreach(n RANGE 2 8)
+  list(APPEND maze_later level${n}.jpg)
+endforeach()
+string(REPLACE ";" "," maze_later "${maze_later}")
+set(fetch_stages --stage glumpopics.jpg,glumpo-32.png --stage level1.jpg,levelold.gif
+  --stage ${maze_later})
 add_custom_command(OUTPUT ${site}/files.json ${site}/sw.js
   COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${site} --worker ${web}/page/sw.js.in
+          ${fetch_stages}
   DEPENDS ${artwork} ${fonts} glumpo ${site}/index.html ${site}/touch.js ${site}/manifest.webmanifest
           ${site}/how-to-play.html ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${web}/page/sw.js.in
   COMMENT "Listing the served folder"

@@ -32,8 +32,24 @@ find_program(GLUMPO_NODE node REQUIRED)
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
 
+# A file of a Debian package that the browser build reads, found where Debian puts it (the hint);
+# a missing one stops the configure with one line naming the package. `what` is FILE for the
+# file's path, PATH for the folder that holds `name`.
+function(glumpo_debian_file var what name hint package)
+  if(what STREQUAL "FILE")
+    find_file(${var} ${name} HINTS ${hint} NO_CMAKE_FIND_ROOT_PATH)
+  else()
+    find_path(${var} ${name} HINTS ${hint} NO_CMAKE_FIND_ROOT_PATH)
+  endif()
+  if(NOT ${var})
+    message(FATAL_ERROR "The browser build needs ${name}, from the Debian package ${package} "
+                        "(scripts/install-deps installs it)")
+  endif()
+endfunction()
+
 # emcc's JavaScript tools need Debian's node modules (acorn) on their path.
-set(CMAKE_C_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
-set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
-set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
-set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+glumpo_debian_file(GLUMPO_NODE_MODULES PATH acorn/package.json /usr/share/nodejs node-acorn)
+set(CMAKE_C_COMPILER_LAUNCHER env NODE_PATH=${GLUMPO_NODE_MODULES})
+set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=${GLUMPO_NODE_MODULES})
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=${GLUMPO_NODE_MODULES})
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${GLUMPO_NODE_MODULES})

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/web/StandardPad.h"
+#include "platform/web/WebContract.h"
 #include "platform/web/WebParts.h"
 
 namespace glumpo::web {
@@ -20,22 +21,23 @@ EM_JS(int, web_poll_key, (int vk), { return Module.glumpo.pollKey(vk); });
 EM_JS(int, web_pending, (), { return Module.glumpo.pending(); });
 EM_JS(int, web_next_event, (int* out), { return Module.glumpo.next(out); });
 EM_ASYNC_JS(void, web_wait, (double ms), { await Module.glumpo.wait(ms); });
-// Writes index, button mask (standard buttons 0..31), stick x, stick y (as 1/32767ths) for each
-// connected pad with the standard mapping; returns how many.
-EM_JS(int, web_sample_pads, (int* out, int max), { return Module.glumpo.samplePads(out, max); });
+// Writes index, button mask (standard buttons 0..31), stick x, stick y (the Gamepad API's raw
+// axes, which StickValue turns into the shared map's scale) for each connected pad with the
+// standard mapping; returns how many.
+EM_JS(int, web_sample_pads, (double* out, int max), { return Module.glumpo.samplePads(out, max); });
 
 }  // namespace
 
 void WebInput::SamplePads() {
-  std::array<int, kMaxPads * 4> raw{};
+  std::array<double, kMaxPads * 4> raw{};
   const int count = std::clamp(web_sample_pads(raw.data(), kMaxPads), 0, kMaxPads);
   if (count == 0 && !padsSeen_)
     return;
   padsSeen_ = count > 0;
   std::vector<Pad> now;
   for (int i = 0; i < count; ++i) {
-    now.push_back({raw[4 * i], static_cast<std::uint32_t>(raw[4 * i + 1]), raw[4 * i + 2],
-                   raw[4 * i + 3]});
+    now.push_back({static_cast<int>(raw[4 * i]), static_cast<std::uint32_t>(raw[4 * i + 1]),
+                   StickValue(raw[4 * i + 2]), StickValue(raw[4 * i + 3])});
   }
   const auto take = [&](const common::PadEvent& e) {
     for (const int vk : pads_.Apply(e)) {
@@ -93,10 +95,15 @@ std::optional<platform::InputEvent> WebInput::NextEvent() {
     return e;
   }
   std::array<int, 4> raw{};
-  if (web_next_event(raw.data()) == 0)
-    return std::nullopt;
-  return platform::InputEvent{static_cast<platform::InputEvent::Kind>(raw[0]), raw[1], raw[2],
-                              raw[3]};
+  while (web_next_event(raw.data()) != 0) {
+    // Only the kinds the page sends; anything else is dropped, never cast into a kind.
+    for (const contract::NamedNumber& kind : contract::kEventKinds) {
+      if (raw[0] == kind.value)
+        return platform::InputEvent{static_cast<platform::InputEvent::Kind>(kind.value), raw[1],
+                                    raw[2], raw[3]};
+    }
+  }
+  return std::nullopt;
 }
 
 void WebInput::Block(std::int32_t ms) {

@@ -84,6 +84,7 @@ class WebText final : public platform::Text {
 class WebAudio final : public platform::Audio {
  public:
   void PlayWave(std::span<const std::uint8_t> wave) override;
+  void Silence() override;
 };
 
 // The served folder, known from its build-time listing; files fetched as they are needed.

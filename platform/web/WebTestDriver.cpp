@@ -8,10 +8,14 @@ namespace glumpo::web::testing {
 namespace {
 
 EM_JS(void, web_test_key, (int vk, int ms), {
-  const placed = { 27: 'Escape', 37: 'ArrowLeft', 38: 'ArrowUp', 39: 'ArrowRight', 40: 'ArrowDown' };
-  let code = placed[vk], key = placed[vk];
-  if (vk >= 48 && vk <= 57) { code = 'Digit' + (vk - 48); key = String(vk - 48); }
-  if (vk >= 65 && vk <= 90) { key = String.fromCharCode(vk + 32); code = 'Key' + String.fromCharCode(vk); }
+  const c = Module.glumpo.contract;
+  let code = Object.keys(c.placedKeys).find((name) => c.placedKeys[name] === vk), key = code;
+  const digit = vk - c.firstDigitKey, letter = vk - c.firstLetterKey;
+  if (digit >= 0 && digit <= 9) { code = 'Digit' + digit; key = String(digit); }
+  if (letter >= 0 && letter < 26) {
+    key = String.fromCharCode(97 + letter);
+    code = 'Key' + String.fromCharCode(65 + letter);
+  }
   const press = () => {
     window.dispatchEvent(new KeyboardEvent('keydown', { code, key, bubbles: true }));
     window.dispatchEvent(new KeyboardEvent('keyup', { code, key, bubbles: true }));

@@ -6,14 +6,15 @@
   'use strict';
   const g = {};
   Module['glumpo'] = g;
+  // The numbers and names shared with the C++ parts (glumpo-contract.js, made at build time).
+  const shared = Module['glumpoContract'];
+  g.contract = shared;
   const canvas = document.getElementById('screen');
   const screen2d = canvas.getContext('2d', { alpha: false });
 
-  // Events, numbered as platform::InputEvent::Kind.
-  const kKeyDown = 0, kClick = 1, kPointer = 4;
+  const kKeyDown = shared.events.kKeyDown, kClick = shared.events.kClick, kPointer = shared.events.kPointer;
   // Virtual keys the game acts on: these never scroll the page or reach the browser.
-  const gameKeys = new Set([27, 37, 38, 39, 40, 49, 50, 53, 69, 77, 80, 83]);
-  const placedKeys = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
+  const gameKeys = new Set(Object.values(shared.keys));
 
   g.hasEnded = false;
   g.firstPaintMs = 0;  // performance.now() when the first frame reached the screen
@@ -35,11 +36,11 @@
   // As on the desktop: keys that sit in one place on every keyboard (Esc, the arrows, the main
   // row's digits) go by their place, letters by what the layout prints on them.
   function virtualKey(e) {
-    if (e.code in placedKeys) return placedKeys[e.code];
-    if (/^Digit[0-9]$/.test(e.code)) return 48 + Number(e.code[5]);
+    if (Object.prototype.hasOwnProperty.call(shared.placedKeys, e.code)) return shared.placedKeys[e.code];
+    if (/^Digit[0-9]$/.test(e.code)) return shared.firstDigitKey + Number(e.code[5]);
     if (typeof e.key === 'string' && e.key.length === 1) {
-      const c = e.key.toUpperCase();
-      if (c >= 'A' && c <= 'Z') return c.charCodeAt(0);
+      const letter = e.key.toUpperCase();
+      if (letter >= 'A' && letter <= 'Z') return shared.firstLetterKey + letter.charCodeAt(0) - 65;
     }
     return 0;
   }
@@ -55,7 +56,7 @@
     const vk = virtualKey(e);
     if (vk === 0) return;
     // In full screen the browser keeps Esc for leaving it.
-    if (vk === 27 && document.fullscreenElement) return;
+    if (vk === shared.keys.kEscape && document.fullscreenElement) return;
     if (gameKeys.has(vk)) e.preventDefault();
     g.keyDown(vk, e.repeat);
   });
@@ -179,11 +180,9 @@
       pad.buttons.forEach((b, i) => {
         if (i < 32 && b.pressed) buttons |= 1 << i;
       });
-      const axis = (i) => {
-        const v = Number(pad.axes[i]) || 0;
-        return Math.round(Math.max(-1, Math.min(1, v)) * 32767);
-      };
-      HEAP32.set([pad.index, buttons, axis(0), axis(1)], (out >> 2) + 4 * n);
+      // The axes as they come: StickValue (StandardPad.cpp) is their one translation.
+      HEAPF64.set([pad.index, buttons >>> 0, Number(pad.axes[0]), Number(pad.axes[1])],
+                  (out >> 3) + 4 * n);
       ++n;
     }
     return n;
@@ -191,6 +190,7 @@
 
   // ---- Files
   g.listing = new Map();  // served file name -> bytes, made at build time
+  g.stages = [];          // the game's files in the order to fetch them (the listing's)
   g.build = '';
   const fetched = new Map();  // name -> Promise of its bytes (null when it cannot be had)
   // The exact name when listed, else the first listed name equal but for letter case.
@@ -257,8 +257,7 @@
   };
 
   // ---- Text
-  const fontFamilies = ['GlumpoHeavy', 'GlumpoTahoma', 'GlumpoSans'];  // platform::FontFace
-  const fontFiles = ['fonts/heavy.woff', 'fonts/tahoma.woff', 'fonts/sans.woff'];
+  const fontFamilies = shared.fonts.map((f) => f.family);  // in platform::FontFace order
   const text2d = new OffscreenCanvas(64, 32).getContext('2d', { willReadFrequently: true });
   function fontOf(face, px) {
     return px + 'px ' + (fontFamilies[face] || fontFamilies[2]) + ', sans-serif';
@@ -329,6 +328,12 @@
     }
     return null;
   }
+  g.silence = () => {
+    if (voice) {
+      try { voice.stop(); } catch (e) { /* already ended */ }
+      voice = null;
+    }
+  };
   g.play = (ptr, length) => {
     if (!audio) return;  // no gesture yet: the browser would not play it
     const key = ptr + ':' + length;
@@ -341,10 +346,7 @@
       }
       clips.set(key, buffer);
     }
-    if (voice) {
-      try { voice.stop(); } catch (e) { /* already ended */ }
-      voice = null;
-    }
+    g.silence();
     const buffer = clips.get(key);
     if (!buffer) return;
     const source = audio.createBufferSource();
@@ -357,65 +359,28 @@
     voice = source;
   };
 
-  // ---- Figures of the play loop: each 10 ms sleep and the work between two of them, and the
-  // time the canvas takes. Read by bench/web-figures.mjs.
-  const kKept = 8192;  // the last frames kept for medians
-  g.timing = { frames: 0, workMs: 0, sleptMs: 0, putMs: 0, puts: 0,
-               work: new Float64Array(kKept), slept: new Float64Array(kKept) };
-  let lastWake = 0;
-  g.slept = (ms, start, end) => {
-    const t = g.timing;
-    // Only the play loop sleeps 10 ms; a longer gap is no frame of play.
-    if (ms === 10 && lastWake > 0 && start - lastWake < 100) {
-      t.work[t.frames % kKept] = start - lastWake;
-      t.slept[t.frames % kKept] = end - start;
-      t.frames++;
-      t.workMs += start - lastWake;
-      t.sleptMs += end - start;
-    }
-    lastWake = ms === 10 ? end : 0;
-  };
+  // Each sleep's length, start and end (WebClock::SleepMs); the tests' probes time frames here.
+  g.slept = () => {};
 
   // ---- The canvas
-  g.frame = null;  // the game's last presented frame: { ptr, width, height } (read by tests)
-  g.put = (rgba, width, height, rects, count, frame) => {
-    const started = performance.now();
+  g.put = (rgba, width, height, rects, count) => {
     const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                 width, height);
     for (let i = 0; i < count; ++i) {
       const r = HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4);
       screen2d.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
     }
-    g.frame = { ptr: frame, width, height };
-    g.timing.putMs += performance.now() - started;
-    g.timing.puts++;
     if (!g.firstPaintMs) {
       requestAnimationFrame(() => {
         g.firstPaintMs = performance.now();
-        fetchMazePictures();
+        fetchLaterStages();
         if (Module['onFirstPaint']) Module['onFirstPaint']();
       });
     }
   };
-  // The game's frame as RGBA bytes, to compare with what the canvas shows.
-  g.presentedFrame = () => {
-    if (!g.frame) return null;
-    const ptr = g.frame.ptr, width = g.frame.width, height = g.frame.height;
-    const xrgb = HEAPU32.subarray(ptr >> 2, (ptr >> 2) + width * height);
-    const out = new Uint8Array(width * height * 4);
-    for (let i = 0; i < xrgb.length; ++i) {
-      out[4 * i] = (xrgb[i] >> 16) & 255;
-      out[4 * i + 1] = (xrgb[i] >> 8) & 255;
-      out[4 * i + 2] = xrgb[i] & 255;
-      out[4 * i + 3] = 255;
-    }
-    return { width, height, data: out };
-  };
   g.cursor = (shown) => {
     canvas.style.cursor = shown ? '' : 'none';
   };
-  // What the sound part holds, for tests: whether audio has started, clips made, one playing.
-  g.sound = () => ({ started: Boolean(audio), clips: clips.size, playing: Boolean(voice) });
   g.show = () => {
     document.body.classList.add('running');
     g.layout();
@@ -472,12 +437,14 @@
     document.body.classList.add('ended');
   };
 
-  // ---- Before the game starts: the listing and the fonts; the sprite sheet and the icon are
-  // asked for at once, so that they are on their way while the program loads.
-  function fetchMazePictures() {
-    for (const name of g.listing.keys()) {
-      if (/^level(\d+|old)\.(jpg|gif)$/i.test(name)) fetchFile(name);
-    }
+  // ---- Before the game starts: the listing and the fonts; the files of the listing's first
+  // stage are asked for at once, so that they are on their way while the program loads. After
+  // the first paint, the later stages, one after the other.
+  function fetchStage(stage) {
+    return Promise.all(stage.filter((name) => g.fileSize(name) > 0).map((name) => fetchFile(find(name))));
+  }
+  async function fetchLaterStages() {
+    for (const stage of g.stages.slice(1)) await fetchStage(stage);
   }
   async function prepare() {
     try {
@@ -486,21 +453,23 @@
       g.build = String(listing.build || '');
       const files = listing.files || {};
       for (const name of Object.keys(files)) g.listing.set(name, Number(files[name]));
+      g.stages = Array.isArray(listing.stages) ? listing.stages.filter(Array.isArray) : [];
     } catch (e) {
       g.listing.clear();  // no listing: every file counts as absent
     }
-    for (const name of ['glumpopics.jpg', 'glumpo-32.png']) {
-      if (g.fileSize(name) > 0) fetchFile(find(name));
-    }
+    fetchStage(g.stages[0] || []);
     await Promise.all(fontFamilies.map(async (family, i) => {
       try {
-        const face = new FontFace(family, 'url(' + fontFiles[i] + ')');
+        const face = new FontFace(family, 'url(' + shared.fonts[i].file + ')');
         document.fonts.add(await face.load());
       } catch (e) {
         // the browser's sans-serif stands in
       }
     }));
   }
+  // The browser test and the figures inject tools/web/probes.js, which takes its look here;
+  // the served page never has it.
+  if (typeof window.glumpoProbes === 'function') window.glumpoProbes(g);
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     addRunDependency('glumpo-prepare');
     prepare().finally(() => removeRunDependency('glumpo-prepare'));

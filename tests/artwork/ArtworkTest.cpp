@@ -31,7 +31,7 @@ TEST_P(GeneratedFileTest, DecodesAtItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllOutputs, GeneratedFileTest,
-    ::testing::Values(FileCase{"glumpopics.jpg", 512, 288}, FileCase{"levelold.gif", 448, 496},
+    ::testing::Values(FileCase{"glumpopics.jpg", 512, 416}, FileCase{"levelold.gif", 448, 496},
                       FileCase{"level1.jpg", 448, 496}, FileCase{"level2.jpg", 448, 496},
                       FileCase{"level3.jpg", 448, 496}, FileCase{"level4.jpg", 448, 496},
                       FileCase{"level5.jpg", 448, 496}, FileCase{"level6.jpg", 448, 496},
@@ -189,11 +189,11 @@ TEST_P(IconTest, YellowFaceOnATransparentSquare) {
 
 INSTANTIATE_TEST_SUITE_P(AllSizes, IconTest, ::testing::Values(16, 32, 48, 64, 128, 256));
 
-// The task bar sizes: every pixel opaque or clear, sixteen colours at most, and a rim of one
-// dark colour all round, so nothing blurs into the bar behind.
-class TaskBarIconTest : public ::testing::TestWithParam<int> {};
+// Every size placed pixel by pixel: every pixel opaque or clear, sixteen colours at most, and a
+// rim of one dark colour all round, so nothing blurs into the bar or desktop behind.
+class PlacedPixelIconTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(TaskBarIconTest, CrispWithOneRimColourAndSixteenColoursAtMost) {
+TEST_P(PlacedPixelIconTest, CrispWithOneRimColourAndSixteenColoursAtMost) {
   const int size = GetParam();
   const artgen::Bitmap icon = artgen::DrawIcon(size);
   ASSERT_EQ(icon.width, size);
@@ -216,7 +216,7 @@ TEST_P(TaskBarIconTest, CrispWithOneRimColourAndSixteenColoursAtMost) {
   EXPECT_LT(artgen::Red(c) + artgen::Green(c) + artgen::Blue(c), 200) << "the rim is dark";
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallSizes, TaskBarIconTest, ::testing::Values(16, 32));
+INSTANTIATE_TEST_SUITE_P(AllSizes, PlacedPixelIconTest, ::testing::Values(16, 32, 48, 64, 128, 256));
 
 // --- The generator itself -------------------------------------------------------------------
 

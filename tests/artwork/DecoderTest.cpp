@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/codecs/PictureDecoder.h"
-#include "tools/artgen/Encoders.h"
+#include "tools/artgen/Bitmap.h"
+#include "tools/encoders/Encoders.h"
 
 namespace glumpo {
 namespace {
 
 using artgen::Bitmap;
-using artgen::Bytes;
+using encoders::Bytes;
 
 // A small test card: four coloured quadrants with a diagonal, and an alpha ramp across.
 Bitmap TestCard(int w, int h, bool withAlpha) {
@@ -29,6 +30,15 @@ Bitmap TestCard(int w, int h, bool withAlpha) {
       b.At(x, y) = artgen::Argb(a, r, g, bl);
     }
   return b;
+}
+
+Bytes Jpeg(const Bitmap& card, int quality, encoders::JpegOptions options = {}) {
+  options.quality = quality;
+  return encoders::EncodeJpeg(encoders::FromArgb(card.width, card.height, card.argb, encoders::Layout::kRgb), options);
+}
+
+Bytes Png(const Bitmap& card, encoders::Layout layout) {
+  return encoders::EncodePng(encoders::FromArgb(card.width, card.height, card.argb, layout), {});
 }
 
 std::uint32_t OverBlack(std::uint32_t argb) {
@@ -116,8 +126,66 @@ Bitmap IndexedExpected(int w, int h, int sw, int sh, int left, int top, int tran
   return e;
 }
 
-Bytes Gif(int w, int h, artgen::GifOptions options) {
-  return artgen::EncodeGif(w, h, Indices(w, h), kPalette, options);
+struct GifLayout {
+  bool interlaced = false;
+  int transparentIndex = -1;
+  bool localPalette = false;  // the palette goes with the image instead of the screen
+  int left = 0;
+  int top = 0;
+  int screenWidth = 0;  // 0: the image's own size
+  int screenHeight = 0;
+};
+
+Bytes Gif(int w, int h, GifLayout layout) {
+  const std::vector<std::uint8_t> indices = Indices(w, h);
+  const encoders::GifFrame frame{.left = layout.left, .top = layout.top, .width = w, .height = h,
+                                 .indices = indices, .interlaced = layout.interlaced,
+                                 .localPalette = layout.localPalette,
+                                 .transparentIndex = layout.transparentIndex};
+  return encoders::EncodeGif({.width = layout.screenWidth > 0 ? layout.screenWidth : w,
+                              .height = layout.screenHeight > 0 ? layout.screenHeight : h,
+                              .palette = kPalette, .screenPalette = !layout.localPalette},
+                             {&frame, 1});
+}
+
+// The card's RGB as CMYK samples the way Adobe stores them (inverted: full ink is 255, black 255
+// meaning none), which the decoder multiplies out again.
+Bytes CmykJpeg(const Bitmap& card) {
+  encoders::Samples samples{card.width, card.height, 4, {}};
+  for (const std::uint32_t p : card.argb)
+    samples.data.insert(samples.data.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 255});
+  return encoders::EncodeJpeg(samples, {.quality = 100});
+}
+
+// The palette with alpha on every entry but the first, and the indexed card drawn through it.
+constexpr std::array<std::uint32_t, 5> kTranslucentPalette = {0xFF000000, 0x80FF0000, 0x4000FF00, 0xC02040FF, 0x00FFFFFF};
+Bytes PalettePng(int w, int h, int bitDepth) {
+  const std::vector<std::uint8_t> indices = Indices(w, h);
+  encoders::Samples samples{w, h, 1, {}};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; x += 8 / bitDepth) {
+      std::uint8_t packed = 0;
+      for (int k = 0; k < 8 / bitDepth && x + k < w; ++k)
+        packed |= std::uint8_t(indices[y * w + x + k] << (8 - bitDepth * (k + 1)));
+      samples.data.push_back(packed);
+    }
+  }
+  return encoders::EncodePng(samples, {.bitDepth = bitDepth, .palette = kTranslucentPalette});
+}
+Bitmap PaletteExpected(int w, int h) {
+  Bitmap e(w, h, 0u);
+  const std::vector<std::uint8_t> indices = Indices(w, h);
+  for (std::size_t p = 0; p < indices.size(); ++p) e.argb[p] = OverBlack(kTranslucentPalette[indices[p]]);
+  return e;
+}
+
+// Sixteen bits a sample, each the card's 8-bit value repeated (v * 257); marked sRGB, or the
+// reader would take sixteen bits for linear light.
+Bytes DeepPng(const Bitmap& card) {
+  const encoders::Samples rgb = encoders::FromArgb(card.width, card.height, card.argb, encoders::Layout::kRgb);
+  encoders::Samples deep{card.width, card.height, 3, {}};
+  for (const std::uint8_t v : rgb.data) deep.data.insert(deep.data.end(), {v, v});
+  return encoders::EncodePng(deep, {.bitDepth = 16, .srgb = true});
 }
 
 std::vector<GoodCase> GoodCases() {
@@ -125,15 +193,15 @@ std::vector<GoodCase> GoodCases() {
   const Bitmap alphaCard = TestCard(13, 11, true);
   const auto grey = [](std::uint32_t p) { const std::uint32_t g = (p >> 8) & 0xFF; return (g << 16) | (g << 8) | g; };
   return {
-      {"PngRgba", [=] { return artgen::EncodePng(alphaCard, artgen::PngKind::kRgba); },
+      {"PngRgba", [=] { return Png(alphaCard, encoders::Layout::kRgba); },
        [=] { return Expected(alphaCard, OverBlack); }, 0},
-      {"PngRgb", [=] { return artgen::EncodePng(card, artgen::PngKind::kRgb); },
+      {"PngRgb", [=] { return Png(card, encoders::Layout::kRgb); },
        [=] { return Expected(card, [](std::uint32_t p) { return p & 0xFFFFFFu; }); }, 0},
-      {"PngGrey", [=] { return artgen::EncodePng(card, artgen::PngKind::kGrey); },
+      {"PngGrey", [=] { return Png(card, encoders::Layout::kGrey); },
        [=] { return Expected(card, grey); }, 0},
-      {"PngGreyAlpha", [=] { return artgen::EncodePng(alphaCard, artgen::PngKind::kGreyAlpha); },
+      {"PngGreyAlpha", [=] { return Png(alphaCard, encoders::Layout::kGreyAlpha); },
        [=] { return Expected(alphaCard, [&](std::uint32_t p) { return OverBlack((p & 0xFF000000u) | grey(p)); }); }, 0},
-      {"Jpeg", [=] { return artgen::EncodeJpeg(TestCard(32, 24, false), 100); },
+      {"Jpeg", [=] { return Jpeg(TestCard(32, 24, false), 100); },
        [=] { return Expected(TestCard(32, 24, false), [](std::uint32_t p) { return p & 0xFFFFFFu; }); }, 40},
       {"GifGlobalPalette", [] { return Gif(13, 11, {}); }, [] { return IndexedExpected(13, 11, 13, 11, 0, 0, -1); }, 0},
       {"GifLocalPalette", [] { return Gif(13, 11, {.localPalette = true}); },
@@ -144,6 +212,28 @@ std::vector<GoodCase> GoodCases() {
        [] { return IndexedExpected(13, 11, 13, 11, 0, 0, 4); }, 0},
       {"GifHandPackedCodes", [] { return GifWithCodes(8, 8, PixelRun({4}, 64, 1)); },
        [] { return Bitmap(8, 8, 0xFF0000u); }, 0},
+      {"JpegGrey",
+       [] {
+         const Bitmap c = TestCard(32, 24, false);
+         return encoders::EncodeJpeg(encoders::FromArgb(c.width, c.height, c.argb, encoders::Layout::kGrey), {.quality = 100});
+       },
+       [=] { return Expected(TestCard(32, 24, false), grey); }, 8},
+      {"JpegProgressive", [] { return Jpeg(TestCard(32, 24, false), 100, {.progressive = true}); },
+       [] { return Expected(TestCard(32, 24, false), [](std::uint32_t p) { return p & 0xFFFFFFu; }); }, 40},
+      {"JpegArithmeticWithRestarts", [] { return Jpeg(TestCard(32, 24, false), 100, {.arithmetic = true, .restartRows = 1}); },
+       [] { return Expected(TestCard(32, 24, false), [](std::uint32_t p) { return p & 0xFFFFFFu; }); }, 40},
+      {"JpegCmyk", [] { return CmykJpeg(TestCard(32, 24, false)); },
+       [] { return Expected(TestCard(32, 24, false), [](std::uint32_t p) { return p & 0xFFFFFFu; }); }, 40},
+      {"PngPaletteWithTransparency", [] { return PalettePng(13, 11, 8); }, [] { return PaletteExpected(13, 11); }, 0},
+      {"PngPaletteFourBits", [] { return PalettePng(13, 11, 4); }, [] { return PaletteExpected(13, 11); }, 0},
+      {"PngSixteenBits", [=] { return DeepPng(card); },
+       [=] { return Expected(card, [](std::uint32_t p) { return p & 0xFFFFFFu; }); }, 0},
+      {"PngInterlaced",
+       [=] {
+         return encoders::EncodePng(encoders::FromArgb(alphaCard.width, alphaCard.height, alphaCard.argb, encoders::Layout::kRgba),
+                                    {.interlaced = true});
+       },
+       [=] { return Expected(alphaCard, OverBlack); }, 0},
       {"GifPlacedOnALargerScreen",
        [] { return Gif(7, 5, {.left = 3, .top = 2, .screenWidth = 12, .screenHeight = 9}); },
        [] { return IndexedExpected(7, 5, 12, 9, 3, 2, -1); }, 0},
@@ -177,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, DecodeGoodTest, ::testing::ValuesIn(GoodCases(
 
 // Overwrites the size a JPEG's frame header declares.
 Bytes JpegDeclaring(int width, int height) {
-  Bytes b = artgen::EncodeJpeg(TestCard(16, 16, false), 90);
+  Bytes b = Jpeg(TestCard(16, 16, false), 90);
   for (std::size_t p = 2; p + 8 < b.size(); ++p) {
     if (b[p] == 0xFF && (b[p + 1] == 0xC0 || b[p + 1] == 0xC1 || b[p + 1] == 0xC2)) {
       b[p + 5] = std::uint8_t(height >> 8), b[p + 6] = std::uint8_t(height);
@@ -200,7 +290,7 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) {
 
 // Overwrites the size in a PNG's header chunk, with a correct checksum.
 Bytes PngDeclaring(std::uint32_t width, std::uint32_t height) {
-  Bytes b = artgen::EncodePng(TestCard(8, 8, false), artgen::PngKind::kRgb);
+  Bytes b = Png(TestCard(8, 8, false), encoders::Layout::kRgb);
   for (int k = 0; k < 4; ++k) {
     b[16 + k] = std::uint8_t(width >> (24 - 8 * k));
     b[20 + k] = std::uint8_t(height >> (24 - 8 * k));
@@ -208,6 +298,28 @@ Bytes PngDeclaring(std::uint32_t width, std::uint32_t height) {
   const std::uint32_t crc = Crc32(&b[12], 17);
   for (int k = 0; k < 4; ++k) b[29 + k] = std::uint8_t(crc >> (24 - 8 * k));
   return b;
+}
+
+Bytes FlatPng(int width, int height) {
+  const encoders::Samples flat{width, height, 1, std::vector<std::uint8_t>(std::size_t(width) * height, 0x40)};
+  return encoders::EncodePng(flat, {});
+}
+
+// Every AC coefficient of the one grey component a band of its own, in two passes: 128 scans.
+std::vector<encoders::JpegScan> ManyScans() {
+  std::vector<encoders::JpegScan> scans = {{1, {0}, 0, 0, 0, 1}, {1, {0}, 0, 0, 1, 0}};
+  for (int k = 1; k <= 63; ++k) {
+    scans.push_back({1, {0}, k, k, 0, 1});
+    scans.push_back({1, {0}, k, k, 1, 0});
+  }
+  return scans;
+}
+
+Bytes ManyScanJpeg(int width, int height) {
+  const std::vector<encoders::JpegScan> scans = ManyScans();
+  const Bitmap card = TestCard(width, height, false);
+  return encoders::EncodeJpeg(encoders::FromArgb(width, height, card.argb, encoders::Layout::kGrey),
+                              {.quality = 90, .scans = scans});
 }
 
 Bytes GifScreenDeclaring(int width, int height) {
@@ -251,8 +363,8 @@ struct BadCase {
 };
 
 std::vector<BadCase> BadCases() {
-  const Bytes jpeg = artgen::EncodeJpeg(TestCard(64, 48, false), 90);
-  const Bytes png = artgen::EncodePng(TestCard(64, 48, true), artgen::PngKind::kRgba);
+  const Bytes jpeg = Jpeg(TestCard(64, 48, false), 90);
+  const Bytes png = Png(TestCard(64, 48, true), encoders::Layout::kRgba);
   const Bytes gif = Gif(64, 48, {});
   return {
       // Codes 8 and 9 end up each other's prefix, then 8 is used: tracing it would never end.
@@ -268,6 +380,13 @@ std::vector<BadCase> BadCases() {
       {"GifScreenLargerThanItsBytes", "tiny4096.gif", [] { return GifScreenDeclaring(4096, 4096); }},
       {"GifImageDeclaring65535Square", "hugeimage.gif", [] { return GifImageDeclaringHuge(); }},
       {"PngDeclaring5000Square", "big.png", [] { return PngDeclaring(5000, 5000); }},
+      // Within the side limit, above the pixel limit: a few KB that would take 134 MB.
+      {"PngOf4096SquareOfOneColour", "flat.png", [] { return FlatPng(4096, 4096); }},
+      {"PngOneRowAboveThePixelLimit", "tall.png", [] { return FlatPng(1024, 1025); }},
+      {"JpegDeclaring4096Square", "square.jpg", [] { return JpegDeclaring(4096, 4096); }},
+      {"GifScreenDeclaring2048Square", "square.gif", [] { return GifScreenDeclaring(2048, 2048); }},
+      // Within the pixel limit, but more pixel-scans than a few frames could decode.
+      {"ProgressiveJpegOfTooManyScans", "scans.jpg", [] { return ManyScanJpeg(512, 512); }},
       {"TextUnderAJpegName", "notes.jpg", [] { return Text("these are not the pixels you are looking for\n"); }},
       {"EmptyFile", "empty.jpg", [] { return Bytes{}; }},
       {"TruncatedJpeg", "cut.jpg", [=] { return Truncated(jpeg, jpeg.size() / 2); }},
@@ -293,7 +412,7 @@ class DecoderFileTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::filesystem::path Write(const std::string& name, const Bytes& bytes) {
     const std::filesystem::path file = folder_ / name;
-    EXPECT_TRUE(artgen::WriteBytes(file, bytes));
+    EXPECT_TRUE(encoders::WriteBytes(file, bytes));
     return file;
   }
   std::filesystem::path folder_;
@@ -319,8 +438,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, DecodeBadTest, ::testing::ValuesIn(BadCases())
 // end, leaks and hangs in the damaged-input paths.
 TEST(DecodeDamagedTest, CorruptedCopiesDecodeWithinLimitsOrNotAtAll) {
   const std::vector<Bytes> originals = {
-      artgen::EncodeJpeg(TestCard(24, 16, false), 90),
-      artgen::EncodePng(TestCard(24, 16, true), artgen::PngKind::kRgba),
+      Jpeg(TestCard(24, 16, false), 90),
+      Png(TestCard(24, 16, true), encoders::Layout::kRgba),
       Gif(24, 16, {.interlaced = true, .transparentIndex = 2}),
   };
   std::uint32_t seed = 12345;
@@ -349,7 +468,7 @@ TEST_F(DecoderFileTest, FolderInPlaceOfAFileGivesNothing) {
 
 TEST_F(DecoderFileTest, FormatComesFromTheBytesNotTheName) {
   const Bitmap card = TestCard(9, 7, false);
-  const std::optional<platform::Image> png = codecs::DecodePictureFile(Write("picture.jpg", artgen::EncodePng(card, artgen::PngKind::kRgb)));
+  const std::optional<platform::Image> png = codecs::DecodePictureFile(Write("picture.jpg", Png(card, encoders::Layout::kRgb)));
   ASSERT_TRUE(png.has_value());
   EXPECT_EQ(png->width, 9);
   EXPECT_EQ(png->pixels[0], card.argb[0] & 0xFFFFFFu);
@@ -360,16 +479,33 @@ TEST_F(DecoderFileTest, FormatComesFromTheBytesNotTheName) {
 
 TEST_F(DecoderFileTest, FileAboveTheSizeCapGivesNothing) {
   // A valid picture padded (sparsely) past 64 MiB is not read at all.
-  const std::filesystem::path file = Write("padded.png", artgen::EncodePng(TestCard(8, 8, false), artgen::PngKind::kRgb));
+  const std::filesystem::path file = Write("padded.png", Png(TestCard(8, 8, false), encoders::Layout::kRgb));
   ASSERT_TRUE(codecs::DecodePictureFile(file).has_value());
   std::filesystem::resize_file(file, (64u << 20) + 1);
   EXPECT_FALSE(codecs::DecodePictureFile(file).has_value());
 }
 
+// The largest pictures the limits let through still decode: 1024 x 1024 (the pixel limit), and a
+// progressive JPEG of 128 scans at 360 x 360 (just below 16 M pixel-scans).
+TEST(DecodeLimitTest, PicturesAtTheLimitsStillDecode) {
+  const Bytes png = FlatPng(1024, 1024);
+  const std::optional<platform::Image> flat = codecs::DecodePictureBytes(png);
+  ASSERT_TRUE(flat.has_value());
+  EXPECT_EQ(flat->width * flat->height, codecs::kMaxPicturePixels);
+  EXPECT_EQ(flat->pixels.back(), 0x404040u);
+  const Bytes jpeg = ManyScanJpeg(360, 360);
+  ASSERT_TRUE(codecs::PictureSizeAcceptable(jpeg));
+  const std::optional<platform::Image> scanned = codecs::DecodePictureBytes(jpeg);
+  ASSERT_TRUE(scanned.has_value());
+  EXPECT_EQ(scanned->width, 360);
+  // The same picture one scan's worth larger is refused by the probe, before any decoding.
+  EXPECT_FALSE(codecs::PictureSizeAcceptable(ManyScanJpeg(368, 368)));
+}
+
 TEST_F(DecoderFileTest, LargestAllowedSideStillDecodes) {
   // A 4096 x 1 strip sits exactly at the limit.
   Bitmap strip(codecs::kMaxPictureSide, 1, 0xFF336699u);
-  const std::optional<platform::Image> image = codecs::DecodePictureFile(Write("strip.png", artgen::EncodePng(strip, artgen::PngKind::kRgb)));
+  const std::optional<platform::Image> image = codecs::DecodePictureFile(Write("strip.png", Png(strip, encoders::Layout::kRgb)));
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->width, codecs::kMaxPictureSide);
   EXPECT_EQ(image->pixels.back(), 0x336699u);

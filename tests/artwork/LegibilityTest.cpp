@@ -1,6 +1,7 @@
 // What a player can read of the sprites on every look: score figures whose lit strokes
-// outweigh their edge, one designed edge around every sprite that stands out against every
-// theme's walls, dots without a dark ring, and a classic look drawn as outlines on black.
+// outweigh their edge and whose counters are closed, one designed edge around every sprite,
+// dark and calm walls that every sprite's body or edge stands out against, dots without a dark
+// ring, and a classic look drawn as outlines on black.
 // Each check prints its figures, so a run of this suite is also the report on them.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "ArtworkFiles.h"
 #include "model/Layout.h"
 #include "model/SheetMap.h"
+#include "tools/artgen/MazeShape.h"
 
 namespace glumpo::artwork_tests {
 namespace {
@@ -106,9 +108,10 @@ std::vector<Picture> SpritePictures() {
   for (int n = 0; n < 16; ++n)
     all.push_back(Cell("death " + std::to_string(n), sheet::DeathX(n), sheet::DeathY(n),
                        sheet::DeathX(n) + sheet::kMaskOffset, sheet::DeathY(n)));
-  for (int k = 0; k < 8; ++k)
-    all.push_back(Cell("item " + std::to_string(k), sheet::ItemX(k), sheet::ItemY(k),
-                       sheet::ItemX(k) + sheet::kMaskOffset, sheet::ItemY(k)));
+  for (int k = 0; k < 28; ++k)
+    if ((k < 8 || k >= 12) && sheet::ItemY(k) + 32 <= Sheet().height)
+      all.push_back(Cell("item " + std::to_string(k), sheet::ItemX(k), sheet::ItemY(k),
+                         sheet::ItemX(k) + sheet::kMaskOffset, sheet::ItemY(k)));
   return all;
 }
 
@@ -149,49 +152,6 @@ Edge EdgeOf(const Picture& p) {
   return e;
 }
 
-// A theme's wall colour: the median luminance of the wall that a sprite in a corridor lies
-// over, the pixels of the wall tiles beside an open tile from 3 to 7 pixels past their shared
-// side (past the floor margin that the walls keep inside their tiles).
-double MeasureWallLuminance(const platform::Image& maze) {
-  std::vector<double> l;
-  for (int row = 0; row < model::kRows; ++row) {
-    for (int column = 0; column < model::kColumns; ++column) {
-      if (!model::IsWallTile(row, column))
-        continue;
-      if (row == 12 && (column == 13 || column == 14))
-        continue;  // the house door
-      constexpr int kDr[4] = {-1, 1, 0, 0}, kDc[4] = {0, 0, -1, 1};
-      for (int side = 0; side < 4; ++side) {
-        const int r = row + kDr[side], c = column + kDc[side];
-        if (r < 0 || c < 0 || r >= model::kRows || c >= model::kColumns || model::IsWallTile(r, c))
-          continue;
-        for (int depth = 3; depth <= 7; ++depth) {
-          for (int along = 0; along < kTile; ++along) {
-            int x = 0, y = 0;
-            if (kDr[side] != 0) {
-              x = along;
-              y = kDr[side] < 0 ? depth : kTile - 1 - depth;
-            } else {
-              y = along;
-              x = kDc[side] < 0 ? depth : kTile - 1 - depth;
-            }
-            l.push_back(Luminance(At(maze, column * kTile + x, row * kTile + y)));
-          }
-        }
-      }
-    }
-  }
-  std::nth_element(l.begin(), l.begin() + l.size() / 2, l.end());
-  return l[l.size() / 2];
-}
-
-double WallLuminance(int theme) {
-  static std::array<double, 9> measured{};
-  if (measured[theme] == 0)
-    measured[theme] = MeasureWallLuminance(Generated("level" + std::to_string(theme) + ".jpg"));
-  return measured[theme];
-}
-
 std::string Name(std::string what) {
   for (char& c : what)
     if (c == ' ')
@@ -217,6 +177,40 @@ TEST_P(PopupTest, LitStrokesOutnumberTheDarkOpaquePixels) {
   EXPECT_GT(lit, dark);
 }
 
+// The mask covers each figure's counters: no see-through pixel is shut in by the figure, so
+// nothing behind a popup (a wall's rim, a dot, an older popup) shows inside its digits.
+TEST_P(PopupTest, NoSeeThroughPixelIsEnclosedByTheFigure) {
+  ASSERT_EQ(Sheet().width, sheet::kWidth);
+  const int j = GetParam();
+  const Picture p = Cell("popup", sheet::PopupX(j), sheet::kPopupY, sheet::PopupX(j),
+                         sheet::kPopupMaskY, sheet::kPopupHeight);
+  // See-through pixels that the cell's border reaches through see-through pixels.
+  std::vector<bool> reached(p.w * p.h, false);
+  std::vector<int> todo;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      if ((x == 0 || y == 0 || x == p.w - 1 || y == p.h - 1) && !p.In(x, y))
+        reached[y * p.w + x] = true, todo.push_back(y * p.w + x);
+  while (!todo.empty()) {
+    const int q = todo.back();
+    todo.pop_back();
+    const int qx = q % p.w, qy = q / p.w;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      const int x = qx + dx, y = qy + dy;
+      if (x < 0 || y < 0 || x >= p.w || y >= p.h || p.In(x, y) || reached[y * p.w + x])
+        continue;
+      reached[y * p.w + x] = true;
+      todo.push_back(y * p.w + x);
+    }
+  }
+  int enclosed = 0;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      enclosed += !p.In(x, y) && !reached[y * p.w + x];
+  std::printf("popup %d (%d): %d enclosed see-through pixels\n", j, 100 << j, enclosed);
+  EXPECT_EQ(enclosed, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFigure, PopupTest, ::testing::Range(0, 8));
 
 // --- One edge on every sprite, against every theme ---------------------------------------
@@ -230,31 +224,193 @@ TEST_P(SpriteEdgeTest, ThreeQuartersOfTheRimIsOneDarkOrLightEdge) {
   EXPECT_GE(e.share, 0.75);
 }
 
-TEST_P(SpriteEdgeTest, EdgeStandsOutAgainstEveryThemesWalls) {
-  const Edge e = EdgeOf(GetParam());
-  double worst = 1e9;
-  int worstTheme = 0;
-  for (int theme = 1; theme <= 8; ++theme) {
-    const double ratio = ContrastRatio(e.luminance, WallLuminance(theme));
-    if (ratio < worst)
-      worst = ratio, worstTheme = theme;
-    EXPECT_GE(ratio, 3.0) << "theme " << theme;
-  }
-  std::printf("%s: %s edge, lowest contrast %.2f:1 (theme %d)\n", GetParam().what.c_str(),
-              e.dark ? "dark" : "light", worst, worstTheme);
-}
-
 INSTANTIATE_TEST_SUITE_P(EverySprite, SpriteEdgeTest, ::testing::ValuesIn(SpritePictures()),
                          [](const auto& info) { return Name(info.param.what); });
 
-TEST(ThemeWalls, MidToneSoBothEdgesStandOut) {
-  // Not a check of its own: the figures that the contrast check above depends on.
-  for (int theme = 1; theme <= 8; ++theme) {
-    const double wall = WallLuminance(theme);
-    std::printf("theme %d: wall luminance %.3f, contrast with black %.2f:1, with white %.2f:1\n",
-                theme, wall, ContrastRatio(wall, 0.0), ContrastRatio(wall, 1.0));
-  }
+// --- Dark, calm walls that every sprite stands out against -------------------------------
+
+// CIE L*a*b* (D65) of an sRGB colour, and the CIEDE2000 difference of two such colours.
+struct Lab {
+  double l, a, b;
+};
+Lab ToLab(Rgb c) {
+  const auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+  const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+  const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+  const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
+
+double DeltaE2000(Lab p, Lab q) {
+  constexpr double kPi = 3.14159265358979323846;
+  const auto rad = [](double deg) { return deg * kPi / 180; };
+  const double c1 = std::hypot(p.a, p.b), c2 = std::hypot(q.a, q.b);
+  const double cMean7 = std::pow((c1 + c2) / 2, 7);
+  const double g = 0.5 * (1 - std::sqrt(cMean7 / (cMean7 + std::pow(25.0, 7))));
+  const double a1 = (1 + g) * p.a, a2 = (1 + g) * q.a;
+  const double cp1 = std::hypot(a1, p.b), cp2 = std::hypot(a2, q.b);
+  const auto hue = [](double b, double a) {
+    if (a == 0 && b == 0) return 0.0;
+    const double h = std::atan2(b, a) * 180 / kPi;
+    return h < 0 ? h + 360 : h;
+  };
+  const double h1 = hue(p.b, a1), h2 = hue(q.b, a2);
+  const double dl = q.l - p.l, dc = cp2 - cp1;
+  double dh = 0;
+  if (cp1 * cp2 != 0) {
+    dh = h2 - h1;
+    if (dh > 180) dh -= 360;
+    if (dh < -180) dh += 360;
+  }
+  const double dH = 2 * std::sqrt(cp1 * cp2) * std::sin(rad(dh / 2));
+  const double lMean = (p.l + q.l) / 2, cpMean = (cp1 + cp2) / 2;
+  double hMean = h1 + h2;
+  if (cp1 * cp2 != 0) {
+    if (std::abs(h1 - h2) <= 180)
+      hMean = (h1 + h2) / 2;
+    else
+      hMean = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+  }
+  const double t = 1 - 0.17 * std::cos(rad(hMean - 30)) + 0.24 * std::cos(rad(2 * hMean)) +
+                   0.32 * std::cos(rad(3 * hMean + 6)) - 0.20 * std::cos(rad(4 * hMean - 63));
+  const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
+  const double cpMean7 = std::pow(cpMean, 7);
+  const double rc = 2 * std::sqrt(cpMean7 / (cpMean7 + std::pow(25.0, 7)));
+  const double sl = 1 + 0.015 * std::pow(lMean - 50, 2) / std::sqrt(20 + std::pow(lMean - 50, 2));
+  const double sc = 1 + 0.045 * cpMean, sh = 1 + 0.015 * cpMean * t;
+  const double rt = -std::sin(rad(2 * dTheta)) * rc;
+  return std::sqrt(std::pow(dl / sl, 2) + std::pow(dc / sc, 2) + std::pow(dH / sh, 2) +
+                   rt * (dc / sc) * (dH / sh));
+}
+
+// The median of each L*a*b* channel and of the luminance over a set of pixels.
+struct Tone {
+  Lab lab{};
+  double luminance = 0;
+};
+Tone MedianTone(const std::vector<Rgb>& pixels) {
+  std::vector<double> l, a, b, y;
+  for (const Rgb c : pixels) {
+    const Lab p = ToLab(c);
+    l.push_back(p.l), a.push_back(p.a), b.push_back(p.b), y.push_back(Luminance(c));
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  return {{median(l), median(a), median(b)}, median(y)};
+}
+
+// A maze picture's wall interior (4 px and more inside the wall outline, past the rim) and its
+// floor (4 px and more from the outline).
+constexpr double kInteriorDepth = 4.0;
+struct MazeTones {
+  Tone interior, floor;
+  double texture = 0;  // 95th over 5th percentile luminance of the interior, as a ratio
+};
+
+MazeTones MeasureMaze(const platform::Image& maze) {
+  const artgen::MazeField& field = artgen::TheMazeField();
+  std::vector<Rgb> interior, floor;
+  for (int y = 0; y < maze.height; ++y)
+    for (int x = 0; x < maze.width; ++x) {
+      const double d = field.Distance(x, y);
+      if (d <= -kInteriorDepth)
+        interior.push_back(At(maze, x, y));
+      else if (d >= kInteriorDepth)
+        floor.push_back(At(maze, x, y));
+    }
+  MazeTones t{MedianTone(interior), MedianTone(floor)};
+  std::vector<double> l;
+  for (const Rgb c : interior)
+    l.push_back(Luminance(c));
+  std::sort(l.begin(), l.end());
+  t.texture = ContrastRatio(l[l.size() * 95 / 100], l[l.size() * 5 / 100]);
+  return t;
+}
+
+// A sprite's body: its opaque pixels off the rim.
+Tone BodyTone(const Picture& p) {
+  std::vector<Rgb> body;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      if (p.In(x, y) && p.In(x - 1, y) && p.In(x + 1, y) && p.In(x, y - 1) && p.In(x, y + 1))
+        body.push_back(p.At(x, y));
+  return MedianTone(body);
+}
+
+// One picture of each sprite as it shows in a corridor, and every bonus item the sheet holds.
+std::vector<Picture> SpriteBodies() {
+  std::vector<Picture> all;
+  all.push_back(Cell("muncher", sheet::MuncherX(3), sheet::MuncherY(1),
+                     sheet::MuncherX(3) + sheet::kMaskOffset, sheet::MuncherY(1)));
+  for (int i = 1; i <= 5; ++i) {
+    const int x = i == 5 ? sheet::kFrightBodyX : sheet::GhostBodyX(i);
+    all.push_back(Cell(i == 5 ? "frightened" : "ghost " + std::to_string(i), x, sheet::BodyY(1),
+                       sheet::kBodyMaskX, sheet::BodyY(1)));
+  }
+  all.push_back(Cell("eyes", sheet::kEyesX, sheet::BodyY(1), sheet::kEyesMaskX, sheet::BodyY(1),
+                     sheet::kBodyRows));
+  for (int k = 0; k < 28; ++k)
+    if ((k < 8 || k >= 12) && sheet::ItemY(k) + 32 <= Sheet().height)
+      all.push_back(Cell("item " + std::to_string(k), sheet::ItemX(k), sheet::ItemY(k),
+                         sheet::ItemX(k) + sheet::kMaskOffset, sheet::ItemY(k)));
+  return all;
+}
+
+struct LookCase {
+  const char* maze;
+  const char* name;
+};
+void PrintTo(const LookCase& c, std::ostream* out) { *out << c.name; }
+
+class LookWallTest : public ::testing::TestWithParam<LookCase> {};
+
+// Prints one row of the table in docs/artwork.md.
+TEST_P(LookWallTest, DarkCalmWallsThatEverySpriteStandsOutAgainst) {
+  const platform::Image& maze = Generated(GetParam().maze);
+  ASSERT_EQ(maze.width, model::kColumns * kTile);
+  const MazeTones t = MeasureMaze(maze);
+  EXPECT_LE(t.interior.luminance, 0.05) << "wall interior";
+  EXPECT_LE(t.texture, 1.5) << "texture inside the walls";
+  double worstDelta = 1e9, worstContrast = 1e9;
+  std::string deltaWho, contrastWho;
+  for (const Picture& p : SpriteBodies()) {
+    const Tone body = BodyTone(p);
+    const Edge edge = EdgeOf(p);
+    for (const auto& [against, tone] : {std::pair{"wall", t.interior}, {"floor", t.floor}}) {
+      const double delta = DeltaE2000(body.lab, tone.lab);
+      const double contrast = std::max(ContrastRatio(body.luminance, tone.luminance),
+                                       ContrastRatio(edge.luminance, tone.luminance));
+      EXPECT_GE(delta, 25.0) << p.what << " against the " << against;
+      EXPECT_GE(contrast, 3.0) << p.what << " against the " << against;
+      if (delta < worstDelta)
+        worstDelta = delta, deltaWho = p.what + ", " + against;
+      if (contrast < worstContrast)
+        worstContrast = contrast, contrastWho = p.what + ", " + against;
+    }
+  }
+  std::printf("| %s | %.3f | %.2f : 1 | %.3f | %.1f (%s) | %.2f : 1 (%s) |\n", GetParam().name,
+              t.interior.luminance, t.texture, t.floor.luminance, worstDelta, deltaWho.c_str(),
+              worstContrast, contrastWho.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLook, LookWallTest,
+    ::testing::Values(LookCase{"level1.jpg", "1 neon"}, LookCase{"level2.jpg", "2 ocean"},
+                      LookCase{"level3.jpg", "3 forest"}, LookCase{"level4.jpg", "4 lava"},
+                      LookCase{"level5.jpg", "5 ice"}, LookCase{"level6.jpg", "6 sunset"},
+                      LookCase{"level7.jpg", "7 candy"}, LookCase{"level8.jpg", "8 night sky"},
+                      LookCase{"levelold.gif", "classic"}),
+    [](const auto& info) {
+      const std::string name = info.param.maze;
+      return name.substr(0, name.find('.'));
+    });
 
 // --- Dots -----------------------------------------------------------------------------------
 

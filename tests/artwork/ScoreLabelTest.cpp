@@ -1,8 +1,11 @@
 // The score labels drawn with the real fonts: a score wider than its label shows every digit,
 // running on over the window beside it (to the left of the right-aligned player scores, to
-// both sides of the centred high score), and a shorter score clears the overhang.
+// both sides of the centred high score), a shorter score clears the overhang, and scores too
+// long to keep apart at their size are drawn smaller; the messages over the play field carry a
+// dark edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +153,103 @@ TEST(ScoreLabelFonts, SixDigitsOutgrowTheOneUpLabel) {
               window.lblScore[0].rect.w, window.lblScore[1].rect.w);
   EXPECT_GT(six.width, window.lblScore[0].rect.w);
 }
+
+// The longest scores in all three places: each figure whole inside the window, and four pixels
+// at least between any two, told apart by the colour each label is given here.
+TEST(ScoreLabelFit, LongestScoresNeverTouch) {
+  DisplayPlatform os(std::filesystem::temp_directory_path());
+  const std::unique_ptr<platform::Text> text = sdl::CreateTextRenderer();
+  os.UseText(text.get());
+  presentation::Window window(os.Services());
+  if (text->RenderText(window.lblHiscore.face, window.lblHiscore.pixelSize, "0").coverage.empty())
+    GTEST_SKIP() << "no font installed";
+  window.SetVisible(window.lblScore[1], true);
+  presentation::Label* labels[3] = {&window.lblScore[0], &window.lblHiscore, &window.lblScore[1]};
+  const std::uint32_t colours[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+  for (const char* caption : {"2147483647", "52428800", "99999999", "1677721600"}) {
+    for (int k = 0; k < 3; ++k) {
+      window.SetColour(*labels[k], colours[k]);
+      window.SetCaption(*labels[k], k == 2 ? caption : "2147483647");
+    }
+    window.InvalidateAll();
+    window.PresentPending();
+    // The first and last column where each label's colour shows in the score row.
+    int first[3] = {-1, -1, -1}, last[3] = {-1, -1, -1};
+    const Rect row = window.lblScore[0].rect;
+    for (int x = 0; x < os.shown.width; ++x)
+      for (int y = row.y; y < row.y + row.h; ++y) {
+        const std::uint32_t p = os.shown.pixels[y * os.shown.width + x];
+        for (int k = 0; k < 3; ++k)
+          if (((p >> (16 - 8 * k)) & 0xFF) > 40) {
+            if (first[k] < 0) first[k] = x;
+            last[k] = x;
+          }
+      }
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_GE(first[k], 0) << caption << ": label " << k << " shows nothing";
+      // Still a long figure, not shrunk away.
+      EXPECT_GE(last[k] - first[k] + 1, 80) << caption << ": label " << k;
+    }
+    std::printf("\"2147483647\", \"2147483647\", \"%s\": columns %d-%d, %d-%d, %d-%d\n", caption,
+                first[0], last[0], first[1], last[1], first[2], last[2]);
+    EXPECT_GE(first[0], 0);
+    EXPECT_GE(first[1] - last[0] - 1, 4) << caption << ": 1UP's score and the high score";
+    EXPECT_GE(first[2] - last[1] - 1, 4) << caption << ": the high score and 2UP's score";
+    EXPECT_LT(last[2], os.shown.width);
+  }
+}
+
+// READY!, GAME OVER! and PLAYER n over a bright field: the pixels just outside the letters are
+// dark, so the yellow text keeps its shape over any wall or dot.
+class MessageEdgeTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MessageEdgeTest, TextHasADarkEdgeOverABrightField) {
+  DisplayPlatform os(std::filesystem::temp_directory_path());
+  const std::unique_ptr<platform::Text> text = sdl::CreateTextRenderer();
+  os.UseText(text.get());
+  presentation::Window window(os.Services());
+  presentation::Label& label = window.lblReady;
+  const platform::TextImage t = text->RenderText(label.face, label.pixelSize, GetParam());
+  if (t.coverage.empty())
+    GTEST_SKIP() << "no font installed";
+  window.pctScreen.image.Fill(0xFFFFFF);
+  window.SetVisible(window.pctScreen, true);
+  window.SetCaption(label, GetParam());
+  window.Refresh(window.pctScreen);
+  const int left = window.pctScreen.rect.x + label.rect.x + (label.rect.w - t.width) / 2;
+  const int top = window.pctScreen.rect.y + label.rect.y;
+  const auto coverage = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= t.width || y >= t.height ? 0 : t.coverage[y * t.width + x];
+  };
+  int edge = 0, bright = 0, yellow = 0;
+  for (int y = -1; y <= t.height; ++y)
+    for (int x = -1; x <= t.width; ++x) {
+      const std::uint32_t shown = os.shown.pixels[(top + y) * os.shown.width + left + x];
+      if (coverage(x, y) == 255) {
+        yellow += (shown & 0xFFFF00) == 0xFFFF00 && (shown & 0xFF) < 64;
+        continue;
+      }
+      if (coverage(x, y) != 0)
+        continue;
+      bool besideLetter = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          besideLetter = besideLetter || coverage(x + dx, y + dy) >= 128;
+      if (!besideLetter)
+        continue;
+      ++edge;
+      const int brightest = std::max({(shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF});
+      bright += brightest > 96;
+    }
+  std::printf("\"%s\": %d edge pixels, %d of them bright; %d letter pixels yellow\n", GetParam(),
+              edge, bright, yellow);
+  EXPECT_GT(edge, 50);
+  EXPECT_EQ(bright, 0);
+  EXPECT_GT(yellow, 50) << "the letters keep their colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessageEdgeTest,
+                         ::testing::Values("READY!", "GAME OVER!", "PLAYER 1"));
 
 }  // namespace
 }  // namespace glumpo

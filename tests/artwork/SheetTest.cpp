@@ -3,6 +3,7 @@
 // that ripples, distinct ghosts, pills bigger than dots).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,11 @@ std::vector<Region> MaskedRegions() {
   for (int n = 0; n < 16; ++n)
     add("death " + std::to_string(n), sheet::DeathX(n), sheet::DeathY(n), sheet::DeathX(n) + sheet::kMaskOffset,
         sheet::DeathY(n), 32, 32);
-  for (int k = 0; k < 8; ++k)
-    add("item " + std::to_string(k), sheet::ItemX(k), sheet::ItemY(k), sheet::ItemX(k) + sheet::kMaskOffset,
+  // The items of levels 1 to 8, and of levels 13 to 28 below the first rows of the sheet (the
+  // formula's places for levels 9 to 12 are the score figures').
+  for (int k = 0; k < 28; ++k)
+    if (k < 8 || k >= 12)
+      add("item " + std::to_string(k), sheet::ItemX(k), sheet::ItemY(k), sheet::ItemX(k) + sheet::kMaskOffset,
         sheet::ItemY(k), 32, 32);
   for (int j = 0; j < 8; ++j)
     add("popup " + std::to_string(j), sheet::PopupX(j), sheet::kPopupY, sheet::PopupX(j), sheet::kPopupMaskY, 32,
@@ -66,7 +70,11 @@ bool MaskBlack(Rgb c) { return c.Max() < 55; }
 
 class MaskedRegionTest : public ::testing::TestWithParam<Region> {
  protected:
-  void SetUp() override { ASSERT_EQ(Sheet().width, sheet::kWidth); }
+  void SetUp() override {
+    ASSERT_EQ(Sheet().width, sheet::kWidth);
+    ASSERT_LE(GetParam().y + GetParam().h, Sheet().height) << "the sheet does not hold it";
+    ASSERT_LE(GetParam().maskY + GetParam().h, Sheet().height) << "the sheet does not hold it";
+  }
   Rgb Picture(int x, int y) const { return At(Sheet(), GetParam().x + x, GetParam().y + y); }
   Rgb Mask(int x, int y) const { return At(Sheet(), GetParam().maskX + x, GetParam().maskY + y); }
 };
@@ -134,6 +142,46 @@ TEST(SheetSprites, MuncherMouthOpensWithTheFrameAndFacesItsDirection) {
       }
     ASSERT_GT(n, 0) << "direction " << d;
     EXPECT_GT((sx * kDirX[d] + sy * kDirY[d]) / n, 4) << "direction " << d;
+  }
+}
+
+// The muncher's outline is one symmetric pixel circle: every mouth frame is the mirror image of
+// itself across the line it faces along, the closed one is the same circle turned a quarter,
+// and no row or column ends the circle in a one-pixel bump.
+TEST(SheetSprites, MuncherOutlineIsASymmetricPixelCircle) {
+  for (int d = 0; d < 4; ++d) {
+    for (int m = 0; m < 4; ++m) {
+      const int mx = sheet::MuncherX(d) + sheet::kMaskOffset, my = sheet::MuncherY(m);
+      const auto in = [&](int x, int y) { return MaskBlack(At(Sheet(), mx + x, my + y)); };
+      int asymmetric = 0, unturned = 0;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          // Facing up or down the mirror is left to right; facing left or right, top to bottom.
+          asymmetric += in(x, y) != (d <= 1 ? in(31 - x, y) : in(x, 31 - y));
+          unturned += m == 0 && in(x, y) != in(y, x);
+        }
+      EXPECT_EQ(asymmetric, 0) << "direction " << d << " mouth " << m;
+      EXPECT_EQ(unturned, 0) << "direction " << d << " mouth " << m;
+    }
+    // The closed circle's outermost rows and columns are runs of several pixels.
+    const int mx = sheet::MuncherX(d) + sheet::kMaskOffset, my = sheet::MuncherY(0);
+    std::vector<int> rows, columns(32, 0);
+    for (int y = 0; y < 32; ++y) {
+      int n = 0;
+      for (int x = 0; x < 32; ++x) {
+        const bool inside = MaskBlack(At(Sheet(), mx + x, my + y));
+        n += inside;
+        columns[x] += inside;
+      }
+      rows.push_back(n);
+    }
+    for (const std::vector<int>* runs : {&rows, &columns}) {
+      const auto first = std::find_if(runs->begin(), runs->end(), [](int n) { return n > 0; });
+      const auto last = std::find_if(runs->rbegin(), runs->rend(), [](int n) { return n > 0; });
+      ASSERT_NE(first, runs->end());
+      EXPECT_GE(*first, 5) << "direction " << d << ": a bump at the start";
+      EXPECT_GE(*last, 5) << "direction " << d << ": a bump at the end";
+    }
   }
 }
 

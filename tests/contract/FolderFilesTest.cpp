@@ -1,5 +1,6 @@
 // What only a real file system can put in a file's place: FIFOs, devices, directories, links.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,34 @@ TEST_F(FolderFilesTest, TheExactNameWinsOverAnotherCase) {
   ASSERT_TRUE(bytes);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "Upper");
   EXPECT_EQ(files_.ProgramFileAddress("Level1.jpg"), "file://" + (folder_ / "Level1.jpg").string());
+}
+
+// A folder that can be entered but not listed (a player's view of an installed folder of mode
+// 711, here the owner's own view of 311): the files the game names in another case than they
+// are stored are still found by their usual names. Root lists every folder, so as root this
+// skips; tests/contract/as-another-user.sh runs it as nobody.
+TEST_F(FolderFilesTest, AFolderThatCannotBeListedStillFindsItsFiles) {
+  Write("level1.jpg", "lower");
+  Write("GLUMPOPICS.JPG", "upper");
+  fs::permissions(folder_, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
+                               fs::perms::others_exec);
+  DIR* listing = ::opendir(folder_.c_str());
+  if (listing != nullptr) {
+    ::closedir(listing);
+    fs::permissions(folder_, fs::perms::owner_all);
+    GTEST_SKIP() << "this user lists every folder (root); as-another-user.sh runs this as nobody";
+  }
+  const bool exists = files_.ProgramFileExists("Level1.jpg");
+  const auto lower = files_.ReadProgramFile("Level1.jpg", 100);
+  const auto upper = files_.ReadProgramFile("glumpopics.jpg", 100);
+  const std::string address = files_.ProgramFileAddress("Level1.jpg");
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_TRUE(exists);
+  ASSERT_TRUE(lower);
+  EXPECT_EQ(std::string(lower->begin(), lower->end()), "lower");
+  ASSERT_TRUE(upper);
+  EXPECT_EQ(std::string(upper->begin(), upper->end()), "upper");
+  EXPECT_EQ(address, "file://" + (folder_ / "level1.jpg").string());
 }
 
 TEST_F(FolderFilesTest, AMissingFileIsAddressedByItsOwnName) {

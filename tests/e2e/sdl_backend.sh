@@ -13,6 +13,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER GLUMPO_CHECK_NO_DISPLAY=1 \
 
 start_xvfb
 convert -size 32x32 xc:yellow "PNG32:$e2e_dir/icon.png"
-# The dummy sound driver runs the whole mixer path without making a noise.
+# The dummy sound driver runs the whole audio path without making a noise.
 GLUMPO_CHECK_ICON="$e2e_dir/icon.png" SDL_AUDIODRIVER=dummy "$check" --gtest_filter='-NoDisplay.*' || status=1
 exit $status

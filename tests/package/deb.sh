@@ -27,6 +27,20 @@ else
   echo "SKIP lintian: not installed"
 fi
 
+# Modes as a distribution ships them, whatever the builder's umask: folders 0755, files 0644,
+# the program 0755, all owned by root.
+odd=$(dpkg-deb --contents "$deb" | awk '
+  $2 != "root/root" { print; next }
+  /^d/ { if ($1 != "drwxr-xr-x") print; next }
+  $6 == "./usr/games/glumpo" { if ($1 != "-rwxr-xr-x") print; next }
+  $1 != "-rw-r--r--" { print }')
+if [ -n "$odd" ]; then
+  fail "entries of the package with unusual modes or owners:
+$odd"
+else
+  echo "modes: folders 0755, files 0644, the program 0755, all root's"
+fi
+
 if [ "${CI:-}" != true ] && [ "${GLUMPO_INSTALL_TEST:-}" != 1 ]; then
   echo "SKIP install: installs into this system; set GLUMPO_INSTALL_TEST=1 to let it"
   [ "$failures" -eq 0 ]

@@ -17,7 +17,7 @@
 
 #include "platform/codecs/PictureDecoder.h"
 #include "tests/unit/TestGame.h"
-#include "tools/artgen/Encoders.h"
+#include "tools/encoders/Encoders.h"
 
 namespace glumpo {
 namespace {
@@ -151,9 +151,11 @@ Bytes OnePixel(bool gif) {
   if (gif) {
     const std::uint8_t index = 0;
     const std::uint32_t palette[2] = {0xFF8000, 0x000000};
-    return artgen::EncodeGif(1, 1, {&index, 1}, palette);
+    const encoders::GifFrame frame{.width = 1, .height = 1, .indices = {&index, 1}};
+    return encoders::EncodeGif({.width = 1, .height = 1, .palette = palette}, {&frame, 1});
   }
-  return artgen::EncodeJpeg(artgen::Bitmap(1, 1, artgen::Argb(255, 255, 128, 0)), 90);
+  const std::uint8_t orange[3] = {255, 128, 0};
+  return encoders::EncodeJpeg({1, 1, 3, {orange, orange + 3}}, {.quality = 90});
 }
 
 // Every pass of the play loop, and what the surfaces held when play began.

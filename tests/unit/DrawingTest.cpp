@@ -23,7 +23,9 @@ struct BlitCase {
 
 class BlitTest : public ::testing::TestWithParam<BlitCase> {};
 
-TEST_P(BlitTest, ClipsAtEveryEdgeAndReadsBlackOutside) {
+// Whatever part of the rectangle lies outside the source draws nothing: a copy, an AND (of a
+// mask) and an OR (of a picture) all leave the destination as it was there.
+TEST_P(BlitTest, ClipsAtEveryEdgeAndDrawsNothingOutsideTheSource) {
   const BlitCase& c = GetParam();
   Surface src(8, 8, 0);
   for (int y = 0; y < 8; ++y)
@@ -34,9 +36,11 @@ TEST_P(BlitTest, ClipsAtEveryEdgeAndReadsBlackOutside) {
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 10; ++x) {
         const bool inRect = x >= c.x && y >= c.y && x < c.x + c.w && y < c.y + c.h;
-        const std::uint32_t s = src.At(c.sx + x - c.x, c.sy + y - c.y);
+        const int sx = c.sx + x - c.x, sy = c.sy + y - c.y;
+        const bool inSource = sx >= 0 && sy >= 0 && sx < 8 && sy < 8;
+        const std::uint32_t s = src.At(sx, sy);
         std::uint32_t want = 0xABCDEF;
-        if (inRect) {
+        if (inRect && inSource) {
           want = op == Raster::kCopy ? s : op == Raster::kAnd ? (want & s) : (want | s);
         }
         ASSERT_EQ(dst.At(x, y), want) << c.name << " at " << x << "," << y;

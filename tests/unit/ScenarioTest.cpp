@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "assets/EmbeddedClips.h"
 #include "TestGame.h"
 
 namespace glumpo {
@@ -321,6 +322,58 @@ TEST(MuteTest, MutedPlayIsTheSameGameWithoutItsSounds) {
     if (ms < 20000 || ms >= 60000) outside.push_back(ms);
   EXPECT_EQ(partly.soundTimes, outside);
   EXPECT_LT(outside.size(), heard.soundTimes.size());
+}
+
+TEST(MuteTest, MDuringTheStartTuneCutsItOffAndTheBusyRuleCountsOn) {
+  const std::size_t tuneBytes = clips::EmbeddedClip(6).size();  // the classic look's tune
+  struct Run {
+    std::vector<headless::SoundStart> sounds;
+    std::vector<std::int32_t> silences;
+    std::pair<std::int32_t, std::int32_t> busy;  // LastSound, SoundBusyUntil after the M presses
+  };
+  auto play = [](std::initializer_list<std::int32_t> mPresses, std::int32_t lookAt) {
+    testing::TestGame game;
+    Run run;
+    for (const std::int32_t ms : mPresses)
+      game.os.Tap(ms, kM);
+    game.os.Tap(100, k5);
+    game.os.Tap(300, k1);
+    game.os.At(lookAt, [&] { run.busy = {game->Sound.LastSound, game->Sound.SoundBusyUntil}; });
+    game.os.Close(lookAt + 100);
+    testing::RunUntilClosed(*game);
+    run.sounds = game.os.Sounds();
+    run.silences = game.os.Silences();
+    return run;
+  };
+  // Where the tune starts, from a run without M.
+  const Run probe = play({}, 5000);
+  std::int32_t tune = -1;
+  for (const auto& s : probe.sounds)
+    if (s.bytes == tuneBytes)
+      tune = s.ms;
+  ASSERT_GE(tune, 300);
+  const std::int32_t m = tune + 700;
+  const std::int32_t look = tune + 1500;  // the tune counts as playing until tune + 3328
+  const Run heard = play({}, look);
+  const Run muted = play({m}, look);
+  const Run toggled = play({m, m + 200}, look);
+
+  ASSERT_EQ(muted.silences.size(), 1u);
+  EXPECT_GE(muted.silences[0], m);
+  EXPECT_LT(muted.silences[0], tune + 3328);
+  EXPECT_TRUE(heard.silences.empty());
+  EXPECT_EQ(toggled.silences, muted.silences);  // M again unmutes and cuts nothing
+  // The tune is the clip that was playing: the last one started before the silence.
+  std::vector<headless::SoundStart> before;
+  for (const auto& s : muted.sounds)
+    if (s.ms <= muted.silences[0])
+      before.push_back(s);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.back().bytes, tuneBytes);
+  EXPECT_EQ(before.back().ms, tune);
+  // The busy rule counts the tune on as if M had not been pressed.
+  EXPECT_EQ(muted.busy, heard.busy);
+  EXPECT_EQ(muted.busy.first, 6);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [site, python = 'python3'] = process.argv.slice(2);
+// With --checked, the assertion build's folder: the cases that cross every kind of wait the
+// game has (start-up, play, pause, touch, a game to its end and Esc).
+const checked = process.argv.includes('--checked');
+const [site, python = 'python3'] = process.argv.slice(2).filter((a) => a !== '--checked');
 const tools = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tools/web');
 const serve = (folder) => serveWith(folder, python);
 const frame = { w: 527, h: 600 };
@@ -34,13 +37,21 @@ function siteWithout(names, relist) {
   return folder;
 }
 
+// A browser context whose pages get the test probes (tools/web/probes.js) before their own scripts.
+async function newContext(browser, options) {
+  const context = await browser.newContext(options);
+  await context.addInitScript({ path: path.join(tools, 'probes.js') });
+  return context;
+}
+
 // What the page did that a clean run never does.
 function watch(page) {
   const seen = { errors: [], failed: [], requests: [] };
   page.on('console', (m) => {
     if (m.type() === 'error') seen.errors.push(m.text() + ' @ ' + (m.location().url || ''));
   });
-  page.on('pageerror', (e) => seen.errors.push('uncaught: ' + e.message));
+  page.on('pageerror', (e) => seen.errors.push('uncaught: ' + e.message + ' ' +
+    String(e.stack || '').split('\n').slice(1, 4).map((l) => l.trim()).join(' ')));
   page.on('requestfailed', (r) => seen.failed.push(r.url() + ' ' + (r.failure() || {}).errorText));
   page.on('request', (r) => seen.requests.push(r.url()));
   page.on('response', (r) => {
@@ -116,12 +127,14 @@ function installProbes() {
 }
 
 async function open(browser, address, viewport) {
-  const context = await browser.newContext({ viewport });
+  const context = await newContext(browser, { viewport });
   const page = await context.newPage();
   const seen = watch(page);
   await page.goto(address);
   await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0,
-                             null, { timeout: 20000 });
+                             null, { timeout: 20000 }).catch((e) => {
+    throw new Error(`no first paint; the page reported ${JSON.stringify(seen.errors)}: ${e.message}`);
+  });
   await page.evaluate(installProbes);
   // The attract screen is up once its yellow title shows.
   await page.waitForFunction(() => probe.countExact(38, 256, 479, 285, 255, 255, 0) > 20, null,
@@ -213,9 +226,10 @@ async function fullGame(browser, address) {
   await page.waitForTimeout(100);
   const coin = await page.evaluate(() => Module.glumpo.sound());
   check(coin.started && coin.clips === 1 && coin.playing, `the coin's clip plays once audio has started ${JSON.stringify(coin)}`);
-  // M mutes: the next coin plays nothing; M again, and it sounds.
-  await page.waitForTimeout(600);  // the coin's clip has ended
+  // M cuts off the clip that plays and mutes: the next coin plays nothing; M again, and it sounds.
   await page.keyboard.press('m');
+  await page.waitForTimeout(50);
+  check(!(await page.evaluate(() => Module.glumpo.sound())).playing, 'M cuts off the coin\'s clip at once');
   await page.keyboard.press('5');
   await page.waitForTimeout(100);
   check(!(await page.evaluate(() => Module.glumpo.sound())).playing, 'M mutes: a coin then plays no clip');
@@ -227,6 +241,12 @@ async function fullGame(browser, address) {
   await until(page, '5 then 1: "READY!" shows over the maze', async () =>
     await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 4000);
   check(await probe(page, 'canvasMismatch') === 0, 'the canvas shows the frame the game presented');
+  // The page fetches what the listing's stages name, and nothing of the game's by a name of its own.
+  const stages = await page.evaluate(() => Module.glumpo.stages);
+  const staged = stages.flat();
+  check(stages.length === 3 && staged.includes('glumpopics.jpg') &&
+        staged.every((n) => seen.requests.some((u) => u.endsWith('/' + n))),
+        `every file of the listing's stages has been fetched ${JSON.stringify(stages)}`);
   const start = await probe(page, 'muncher');
   check(start && Math.abs(start.x - 262) <= 16, `the muncher waits at its start (${JSON.stringify(start)})`);
 
@@ -314,10 +334,11 @@ async function listedNotServed(browser, address, titles) {
   await context.close();
 }
 
-// A controller, through the Gamepad API: Back inserts a coin, Start starts, the D-pad steers.
+// A controller, through the Gamepad API: Back inserts a coin, Start starts, the D-pad and the stick
+// steer.
 async function controller(browser, address) {
   console.log('-- a controller');
-  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const context = await newContext(browser, { viewport: { width: 800, height: 700 } });
   await context.addInitScript(() => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
     window.fakePad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons,
@@ -349,9 +370,19 @@ async function controller(browser, address) {
     return m && m.x < 240 ? m : null;
   }, 9000);
   await page.evaluate(() => { fakePad.buttons[15].pressed = true; });  // D-pad right
-  await until(page, 'holding the D-pad right turns the muncher to the right', async () => {
+  const right = await until(page, 'holding the D-pad right turns the muncher to the right', async () => {
     const m = await probe(page, 'muncher');
     return left && m && m.x > left.x + 24 ? m : null;
+  }, 2000);
+  // The stick's raw axis, far out of range as a broken pad may give it: the game's one
+  // translation (StickValue) clamps it to a full push to the left.
+  await page.evaluate(() => {
+    fakePad.buttons[15].pressed = false;
+    fakePad.axes[0] = -7.5;
+  });
+  await until(page, 'the stick pushed left (axis -7.5) turns the muncher to the left', async () => {
+    const m = await probe(page, 'muncher');
+    return right && m && m.x < right.x - 24 ? m : null;
   }, 2000);
   check(seen.errors.length === 0 && seen.failed.length === 0,
         `no console error or failed request ${JSON.stringify(seen.errors.concat(seen.failed))}`);
@@ -400,7 +431,7 @@ async function touchLayout(page) {
 async function phone(browser, address, docs) {
   const { width, height } = { width: 360, height: 740 };
   console.log(`-- a phone, ${width} x ${height}, touch only`);
-  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true,
+  const context = await newContext(browser, { viewport: { width, height }, hasTouch: true, isMobile: true,
                                              deviceScaleFactor: 2 });
   const page = await context.newPage();
   const seen = watch(page);
@@ -415,12 +446,12 @@ async function phone(browser, address, docs) {
   const f = await finger(page);
   const credits = () => probe(page, 'countExact', 301, 557, 450, 582, 255, 255, 255);
   const before = await credits();
-  const coin = await buttonCentre(page, 53);
+  const coin = await buttonCentre(page, 'k5');
   await f.tap(coin.x, coin.y);
   await page.waitForTimeout(100);
   check(await credits() !== before, 'the coin button inserts a coin');
   check((await page.evaluate(() => Module.glumpo.sound())).started, 'audio starts at the first touch end');
-  const one = await buttonCentre(page, 49);
+  const one = await buttonCentre(page, 'k1');
   await f.tap(one.x, one.y);
   await until(page, 'the one-player button starts a game: "READY!" shows over the maze', async () =>
     await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100, 4000);
@@ -435,7 +466,7 @@ async function phone(browser, address, docs) {
     const m = await probe(page, 'muncher');
     return left && m && m.x > left.x + 40 ? m : null;
   }, 3000);
-  const pause = await buttonCentre(page, 80);
+  const pause = await buttonCentre(page, 'kP');
   await f.tap(pause.x, pause.y, 1);  // far shorter than a frame: the button holds it long enough
   await page.waitForTimeout(300);
   const a = await screenshotOfCanvas(page);
@@ -449,7 +480,7 @@ async function phone(browser, address, docs) {
 // The other phone size, for its screenshot and its layout.
 async function widerPhone(browser, address, docs) {
   const { width, height } = { width: 412, height: 915 };
-  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true,
+  const context = await newContext(browser, { viewport: { width, height }, hasTouch: true, isMobile: true,
                                              deviceScaleFactor: 2 });
   const page = await context.newPage();
   await page.goto(address);
@@ -460,7 +491,7 @@ async function widerPhone(browser, address, docs) {
         l.page.scrollH <= height, `${width} x ${height}: the frame fills the width above the buttons (${JSON.stringify(l)})`);
   if (docs) {
     const f = await finger(page);
-    for (const key of [53, 49]) {
+    for (const key of ['k5', 'k1']) {
       const b = await buttonCentre(page, key);
       await f.tap(b.x, b.y);
     }
@@ -470,10 +501,31 @@ async function widerPhone(browser, address, docs) {
   await context.close();
 }
 
+// Unsteered at insane speed, the muncher soon loses its lives: one game from its coin to the
+// attract screen again, through every death and "READY!" between.
+async function gameToItsEnd(browser, address) {
+  console.log('-- a game to its end');
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 });
+  for (const key of ['s', 's', '5', '1']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(100);
+  }
+  await until(page, 'the game starts: "READY!" shows', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100, 4000);
+  const t0 = Date.now();
+  // The title row is yellow across its width again: more than the muncher could ever cover.
+  await until(page, 'the game runs to its end and the attract screen is back', async () =>
+    await probe(page, 'countExact', 38, 270, 479, 271, 255, 255, 0) > 60, 200000);
+  console.log(`     (the game took ${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  check(seen.errors.length === 0 && seen.failed.length === 0,
+        `no console error or failed request ${JSON.stringify(seen.errors.concat(seen.failed))}`);
+  await context.close();
+}
+
 // After one visit the service worker has kept the build: offline, a reload still plays.
 async function offline(browser, address) {
   console.log('-- offline after one visit');
-  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
+  const context = await newContext(browser, { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const seen = watch(page);
   await page.goto(address);
@@ -506,7 +558,7 @@ async function offline(browser, address) {
   if (loaded) {
     await page.evaluate(installProbes);
     const f = await finger(page);
-    for (const key of [53, 49]) {
+    for (const key of ['k5', 'k1']) {
       const b = await buttonCentre(page, key);
       await f.tap(b.x, b.y);
     }
@@ -525,7 +577,7 @@ async function newBuild(browser) {
   const folder = siteWithout([], false);
   const server = await serve(folder);
   servers.push(server);
-  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const context = await newContext(browser, { viewport: { width: 800, height: 700 } });
   const page = await context.newPage();
   const seen = watch(page);
   const state = () => page.evaluate(async () => {
@@ -565,18 +617,23 @@ try {
   const whole = await serve(site);
   servers.push(whole);
   const titles = await fullGame(browser, whole.address);
-  await controller(browser, whole.address);
-  const docs = process.env.GLUMPO_UPDATE_DOCS === '1' ? path.resolve(tools, '../../docs') : null;
-  await phone(browser, whole.address, docs);
-  await widerPhone(browser, whole.address, docs);
-  await offline(browser, whole.address);
-  await newBuild(browser);
-  const absent = await serve(siteWithout(['level1.jpg'], true));
-  servers.push(absent);
-  await withoutLevel1(browser, absent.address, titles);
-  const unserved = await serve(siteWithout(['level1.jpg'], false));
-  servers.push(unserved);
-  await listedNotServed(browser, unserved.address, titles);
+  if (checked) {
+    await gameToItsEnd(browser, whole.address);
+    await phone(browser, whole.address, null);
+  } else {
+    await controller(browser, whole.address);
+    const docs = process.env.GLUMPO_UPDATE_DOCS === '1' ? path.resolve(tools, '../../docs') : null;
+    await phone(browser, whole.address, docs);
+    await widerPhone(browser, whole.address, docs);
+    await offline(browser, whole.address);
+    await newBuild(browser);
+    const absent = await serve(siteWithout(['level1.jpg'], true));
+    servers.push(absent);
+    await withoutLevel1(browser, absent.address, titles);
+    const unserved = await serve(siteWithout(['level1.jpg'], false));
+    servers.push(unserved);
+    await listedNotServed(browser, unserved.address, titles);
+  }
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));
 } finally {

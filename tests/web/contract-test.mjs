@@ -16,10 +16,15 @@ try {
       if (m.type() === 'error') problems.push(m.text());
       else console.log(m.text());
     });
-    page.on('pageerror', (e) => problems.push('uncaught: ' + e.message));
+    // An uncaught error (the assertion build's "unreachable", say) ends the run at once.
+    const stopped = new Promise((resolve) => page.on('pageerror', (e) => {
+      problems.push('uncaught: ' + e.message + ' ' + String(e.stack || '').split('\n').slice(1, 4).join(' '));
+      resolve();
+    }));
     await page.goto(address);
-    await page.waitForFunction(() => window.testExitStatus !== undefined, null, { timeout: 90000 });
-    status = await page.evaluate(() => window.testExitStatus);
+    await Promise.race([stopped,
+      page.waitForFunction(() => window.testExitStatus !== undefined, null, { timeout: 90000 })]);
+    status = await page.evaluate(() => window.testExitStatus === undefined ? 1 : window.testExitStatus);
     if (problems.length) {
       console.log('the page reported: ' + problems.join('\n  '));
       status = status || 1;

@@ -1,12 +1,16 @@
 // A small cairo canvas for one sprite cell, read back as a picture over black and a hard-edged
 // mask, the pair the game's masked draw needs. Shapes end on their own colour or on a designed
-// edge, never on a fade: the mask has no partial transparency.
+// edge, never on a fade: the mask has no partial transparency. Paths are filled without
+// anti-aliasing and each picture keeps a small palette, so every pixel is a placed one that
+// stays crisp when the screen is scaled up.
 #pragma once
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "tools/artgen/Bitmap.h"
 
@@ -14,6 +18,49 @@ namespace glumpo::artgen {
 
 // A pixel at least this much covered is inside the shape; the mask is binary.
 inline constexpr int kMaskAlphaThreshold = 96;
+// Colours of a sprite's picture besides its edge.
+inline constexpr int kSpriteColours = 8;
+
+// The nearest of `palette` (by squared RGB distance) to an 0xAARRGGBB colour.
+inline std::uint32_t Nearest(const std::vector<std::uint32_t>& palette, std::uint32_t c) {
+  std::uint32_t best = c;
+  long bestD = -1;
+  for (const std::uint32_t p : palette) {
+    const long dr = Red(p) - Red(c), dg = Green(p) - Green(c), db = Blue(p) - Blue(c);
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestD < 0 || d < bestD) bestD = d, best = p;
+  }
+  return best;
+}
+
+// A palette of at most n colours for `colours`: k-means from luminance quantiles, a fixed number
+// of rounds, so the same drawing always gives the same palette.
+inline std::vector<std::uint32_t> ReducePalette(const std::vector<std::uint32_t>& colours, int n) {
+  std::vector<std::uint32_t> sorted = colours;
+  const auto lum = [](std::uint32_t c) { return 2126 * Red(c) + 7152 * Green(c) + 722 * Blue(c); };
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return lum(a) != lum(b) ? lum(a) < lum(b) : a < b;
+  });
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (static_cast<int>(sorted.size()) <= n) return sorted;
+  std::vector<std::uint32_t> centres;
+  for (int k = 0; k < n; ++k) centres.push_back(sorted[(sorted.size() - 1) * k / (n - 1)]);
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::array<long, 4>> sums(centres.size(), {0, 0, 0, 0});
+    for (const std::uint32_t c : colours) {
+      const std::uint32_t near = Nearest(centres, c);
+      const auto k = std::find(centres.begin(), centres.end(), near) - centres.begin();
+      sums[k][0] += Red(c), sums[k][1] += Green(c), sums[k][2] += Blue(c), sums[k][3] += 1;
+    }
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+      const long m = sums[k][3];
+      if (m > 0)
+        centres[k] = Argb(255, static_cast<int>((sums[k][0] + m / 2) / m), static_cast<int>((sums[k][1] + m / 2) / m),
+                          static_cast<int>((sums[k][2] + m / 2) / m));
+    }
+  }
+  return centres;
+}
 
 // A designed edge: one pixel all round in its colour, inside the mask, on the shape's own rim
 // (kInner: the shape keeps its outline) or around it (kOuter: for thin shapes that the edge
@@ -28,7 +75,9 @@ class CairoCell {
  public:
   CairoCell(int width, int height)
       : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-        cr_(cairo_create(surface_)) {}
+        cr_(cairo_create(surface_)) {
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+  }
   ~CairoCell() {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
@@ -82,14 +131,22 @@ class CairoCell {
   void PutOn(Bitmap& sheet, int x, int y, int maskX = -1, int maskY = -1, int fromRow = 0, int rows = -1,
              Edge edge = {}) const {
     if (rows < 0) rows = Height() - fromRow;
+    const auto onEdge = [&](int c, int row) {
+      return (edge.kind == EdgeKind::kInner && OnRim(c, row)) || (edge.kind == EdgeKind::kOuter && Around(c, row));
+    };
+    // The palette is the whole cell's, so strips cut from one drawing share it.
+    std::vector<std::uint32_t> body;
+    for (int row = 0; row < Height(); ++row)
+      for (int c = 0; c < Width(); ++c)
+        if (Inside(c, row) && !onEdge(c, row)) body.push_back(SolidColour(c, row));
+    const std::vector<std::uint32_t> palette = ReducePalette(body, kSpriteColours);
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < Width(); ++c) {
         const int row = fromRow + r;
-        const bool onEdge = (edge.kind == EdgeKind::kInner && OnRim(c, row)) ||
-                            (edge.kind == EdgeKind::kOuter && Around(c, row));
-        const bool inside = Inside(c, row) || onEdge;
+        const bool edged = onEdge(c, row);
+        const bool inside = Inside(c, row) || edged;
         std::uint32_t colour = 0xFF000000u;
-        if (inside) colour = onEdge ? (edge.colour | 0xFF000000u) : SolidColour(c, row);
+        if (inside) colour = edged ? (edge.colour | 0xFF000000u) : Nearest(palette, SolidColour(c, row));
         sheet.At(x + c, y + r) = colour;
         if (maskX >= 0) sheet.At(maskX + c, maskY + r) = inside ? 0xFF000000u : 0xFFFFFFFFu;
       }

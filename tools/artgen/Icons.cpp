@@ -1,18 +1,16 @@
-// The smiling face icon: drawn pixel by pixel at the two sizes a task bar shows (16 and 32,
-// sixteen colours at most, every pixel opaque or clear, so the rim stays crisp), and painted
-// with cairo and unpremultiplied for PNG at the larger sizes.
+// The smiling face icon, placed pixel by pixel at every size: 16 and 32 (the task bar's), 48 from
+// the same shapes, and 64, 128 and 256 as whole-multiple enlargements of the 32-pixel face; seven
+// colours, every pixel opaque or clear, so the rim stays crisp wherever it is shown.
 #include "tools/artgen/Icons.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "tools/artgen/CairoCell.h"
 
 namespace glumpo::artgen {
 namespace {
@@ -65,31 +63,32 @@ Bitmap Icon16() {
   return FromMap(rows);
 }
 
-// The 32-pixel face, rasterised without anti-aliasing from a few tuned shapes: a disc with a
-// one-pixel rim, flat bands of light from the top left, tall eyes with a glint, and a smile two
-// pixels thick.
-Bitmap Icon32() {
-  constexpr int kSize = 32;
-  Bitmap icon(kSize, kSize, 0);
-  const auto inDisc = [](int x, int y) {
-    const double dx = x + 0.5 - 16.0, dy = y + 0.5 - 16.0;
-    return dx * dx + dy * dy <= 15.6 * 15.6;
+// The face rasterised without anti-aliasing from a few tuned shapes, at 32 pixels or at 48 (the
+// same shapes 1.5 times larger): a disc with a one-pixel rim, flat bands of light from the top
+// left, tall eyes with a glint, and a smile two pixels thick.
+Bitmap IconRaster(int size) {
+  const double k = size / 32.0;
+  Bitmap icon(size, size, 0);
+  const double centre = size / 2.0;
+  const auto inDisc = [&](int x, int y) {
+    const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
+    return dx * dx + dy * dy <= (15.6 * k) * (15.6 * k);
   };
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
       if (!inDisc(x, y)) continue;
       bool rim = false;
       for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) rim = rim || !inDisc(x + dx, y + dy);
-      const double lx = x + 0.5 - 8.5, ly = y + 0.5 - 7.5;  // distance from the light
+      const double lx = (x + 0.5) / k - 8.5, ly = (y + 0.5) / k - 7.5;  // distance from the light
       const double light = std::sqrt(lx * lx + ly * ly);
       char c = light < 2.2 ? 'h' : light < 5.5 ? 'l' : light < 22.5 ? 'y' : 's';
-      // Eyes: 3 x 6 ovals with a glint at the top.
+      // Eyes: tall ovals with a glint at the top.
       for (const double ex : {11.5, 20.5}) {
-        const double ux = (x + 0.5 - ex) / 1.9, uy = (y + 0.5 - 11.5) / 3.3;
-        if (ux * ux + uy * uy <= 1.0) c = (y == 9 && x == static_cast<int>(ex)) ? 'w' : 'k';
+        const double ux = ((x + 0.5) / k - ex) / 1.9, uy = ((y + 0.5) / k - 11.5) / 3.3;
+        if (ux * ux + uy * uy <= 1.0) c = (y == static_cast<int>(9 * k) && x == static_cast<int>(ex * k)) ? 'w' : 'k';
       }
       // The smile: a band of an arc around (16, 14) across the lower face.
-      const double sx = x + 0.5 - 16.0, sy = y + 0.5 - 14.0;
+      const double sx = (x + 0.5) / k - 16.0, sy = (y + 0.5) / k - 14.0;
       const double r = std::sqrt(sx * sx + sy * sy);
       if (sy > 3.0 && r >= 8.6 && r <= 10.6 && std::abs(sx) <= 8.5) c = 'k';
       icon.At(x, y) = Colour(rim ? 'o' : c);
@@ -98,55 +97,20 @@ Bitmap Icon32() {
   return icon;
 }
 
-Bitmap PaintedIcon(int size) {
-  constexpr double kPi = std::numbers::pi;
-  CairoCell cell(size, size);
-  cairo_t* cr = *cell;
-  cairo_scale(cr, size, size);
-  // Small icons get thicker strokes so the face still reads at 16 pixels.
-  const double line = std::max(0.04, 1.4 / size);
-  cairo_arc(cr, 0.5, 0.5, 0.47 - line / 2, 0, 2 * kPi);
-  FillWith(cr, LitGradient(0.5, 0.5, 0.5, 0xFFF8A8, 0xFFD414, 0xE89A00), true);
-  cairo_set_line_width(cr, line * 0.8);
-  SetRgb(cr, 0x8A4E00);
-  cairo_stroke(cr);
-  SetRgb(cr, 0x3A2000);
-  for (const double x : {0.35, 0.65}) {
-    cairo_save(cr);
-    cairo_translate(cr, x, 0.38);
-    cairo_scale(cr, std::max(0.055, 0.9 / size), std::max(0.09, 1.3 / size));
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-    cairo_fill(cr);
-  }
-  cairo_set_line_width(cr, line * 1.2);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_arc(cr, 0.5, 0.5, 0.26, 0.18 * kPi, 0.82 * kPi);
-  cairo_stroke(cr);
-  if (size >= 48) {
-    cairo_arc(cr, 0.27, 0.27, 0.07, 0, 2 * kPi);
-    SetRgb(cr, 0xFFFFFF, 0.35);
-    cairo_fill(cr);
-  }
-
-  Bitmap icon(size, size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const std::uint32_t p = cell.Pixel(x, y);
-      const int a = Alpha(p);
-      const auto un = [a](int c) { return a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a); };
-      icon.At(x, y) = Argb(a, un(Red(p)), un(Green(p)), un(Blue(p)));
-    }
-  }
-  return icon;
+// A placed-pixel picture enlarged by a whole factor: every pixel a square block.
+Bitmap Enlarged(const Bitmap& small, int factor) {
+  Bitmap big(small.width * factor, small.height * factor, 0);
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x) big.At(x, y) = small.At(x / factor, y / factor);
+  return big;
 }
 
 }  // namespace
 
 Bitmap DrawIcon(int size) {
   if (size == 16) return Icon16();
-  if (size == 32) return Icon32();
-  return PaintedIcon(size);
+  if (size == 32 || size == 48) return IconRaster(size);
+  return Enlarged(IconRaster(32), size / 32);
 }
 
 }  // namespace glumpo::artgen

@@ -14,14 +14,30 @@ namespace {
 constexpr int kSheetQuality = 100;
 constexpr int kLevelQuality = 95;
 
+Bytes Jpeg(const Bitmap& picture, int quality) {
+  return encoders::EncodeJpeg(encoders::FromArgb(picture.width, picture.height, picture.argb, encoders::Layout::kRgb),
+                              {.quality = quality, .optimise = true});
+}
+
 template <int kTheme>
-Bytes Level() { return EncodeJpeg(DrawLevelPicture(kTheme), kLevelQuality); }
+Bytes Level() { return Jpeg(DrawLevelPicture(kTheme), kLevelQuality); }
 
 template <int kSize>
-Bytes Icon() { return EncodePng(DrawIcon(kSize), PngKind::kRgba); }
+Bytes Icon() {
+  const Bitmap icon = DrawIcon(kSize);
+  return encoders::EncodePng(encoders::FromArgb(icon.width, icon.height, icon.argb, encoders::Layout::kRgba),
+                             {.srgb = true});
+}
 
-Bytes Sheet() { return EncodeJpeg(DrawSpriteSheet(), kSheetQuality); }
-Bytes Classic() { return EncodeGifNearest(DrawClassicPicture(), ClassicPalette()); }
+Bytes Sheet() { return Jpeg(DrawSpriteSheet(), kSheetQuality); }
+
+Bytes Classic() {
+  const Bitmap picture = DrawClassicPicture();
+  const auto palette = ClassicPalette();
+  const std::vector<std::uint8_t> indices = encoders::NearestIndices(picture.argb, palette);
+  const encoders::GifFrame frame{.width = picture.width, .height = picture.height, .indices = indices};
+  return encoders::EncodeGif({.width = picture.width, .height = picture.height, .palette = palette}, {&frame, 1});
+}
 
 constexpr std::array kOutputs = {
     Output{"glumpopics.jpg", Sheet},  Output{"level1.jpg", Level<1>},   Output{"level2.jpg", Level<2>},
@@ -40,7 +56,7 @@ bool WriteOutput(std::string_view name, const std::filesystem::path& folder) {
   for (const Output& output : kOutputs) {
     if (output.name != name) continue;
     const Bytes bytes = output.make();
-    return !bytes.empty() && WriteBytes(folder / output.name, bytes);
+    return !bytes.empty() && encoders::WriteBytes(folder / output.name, bytes);
   }
   return false;
 }

@@ -5,9 +5,11 @@
 #include <span>
 #include <string_view>
 
-#include "tools/artgen/Encoders.h"
+#include "tools/encoders/Encoders.h"
 
 namespace glumpo::artgen {
+
+using encoders::Bytes;
 
 struct Output {
   std::string_view name;

@@ -59,12 +59,12 @@ struct GhostColours {
   std::uint32_t light, base, shade, edge;
 };
 constexpr GhostColours kGhostColours[4] = {
-    {0xFF9A8A, 0xF0302A, 0xA8121C, 0x2C0006},  // red
+    {0xFFB4A4, 0xFF4A40, 0xD02A2A, 0x2C0006},  // red
     {0xFFD8F0, 0xFF7CC8, 0xC8489A, 0x2C0620},  // pink
     {0xC8FFFF, 0x30D8F0, 0x1488A8, 0x001A26},  // cyan
     {0xFFE0A0, 0xFF9A24, 0xC06410, 0x2A1000},  // orange
 };
-constexpr GhostColours kFrightColours = {0x4A64FF, 0x1826E0, 0x0A0C98, 0xF4F6FF};
+constexpr GhostColours kFrightColours = {0x7890FF, 0x3A54FF, 0x2232C8, 0xF4F6FF};
 constexpr std::uint32_t kEyesEdge = 0x0A0C2A;
 constexpr std::uint32_t kMuncherEdge = 0x2A1400;
 constexpr std::uint32_t kItemEdge = 0x1A0C06;
@@ -215,98 +215,110 @@ void PutGhosts(Bitmap& s) {
 constexpr double kMuncherRadius = 13.5;
 constexpr double kMouthHalfAngle[4] = {0.0, 17.0, 33.0, 50.0};  // degrees, frame 0 closed
 
-// Orients a drawing made facing right to face direction d: left is a mirror image, so the
-// eye stays on top.
-void FaceDirection(cairo_t* cr, int d) {
-  cairo_translate(cr, 16, 16);
-  if (d == 0) cairo_rotate(cr, -kPi / 2);
-  if (d == 1) cairo_rotate(cr, kPi / 2);
-  if (d == 2) cairo_scale(cr, -1, 1);
-  cairo_translate(cr, -16, -16);
-}
+// The muncher is placed pixel by pixel, not painted: a pixel circle about the cell's centre
+// (16, 16) is the same under every mirror and quarter turn, so its outline has no bumps, and
+// the eye and the light are whole pixels that stay crisp at any whole or fractional scale.
 
-// The muncher's round body with its mouth open by halfAngle degrees, facing d; the light
-// stays at the top left whichever way it faces.
-void DrawMuncherBody(cairo_t* cr, int d, double halfAngle, double radius, std::uint32_t tint) {
-  const double a = halfAngle * kPi / 180.0;
-  cairo_save(cr);
-  FaceDirection(cr, d);
-  cairo_new_path(cr);
-  if (a <= 0.0) {
-    cairo_arc(cr, 16, 16, radius, 0, 2 * kPi);
-  } else {
-    cairo_move_to(cr, 14.5, 16);  // the corner of the mouth sits a little behind the centre
-    cairo_arc(cr, 16, 16, radius, a, 2 * kPi - a);
-    cairo_close_path(cr);
+// A pixel's centre in the frame of a muncher facing right: u along the way it faces, v across
+// (negative v is the side its eye is on: the top, or the left when it faces up or down).
+struct Facing {
+  double u, v;
+};
+Facing FacingFrame(int x, int y, int d) {
+  const double px = x + 0.5 - 16.0, py = y + 0.5 - 16.0;
+  switch (d) {
+    case 0: return {-py, px};
+    case 1: return {py, px};
+    case 2: return {-px, py};
+    default: return {px, py};
   }
-  cairo_restore(cr);
-  FillWith(cr, LitGradient(16, 16, radius + 2, 0xFFFAB8, tint, 0xD08A00));
 }
 
-void DrawMuncherEye(cairo_t* cr, int d, bool dizzy) {
-  cairo_save(cr);
-  FaceDirection(cr, d);
-  double ex = 17.5, ey = 8.0;
-  cairo_user_to_device(cr, &ex, &ey);
-  cairo_restore(cr);
-  if (dizzy) {
-    cairo_set_line_width(cr, 1.2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetRgb(cr, 0x3A1E00);
-    cairo_move_to(cr, ex - 1.7, ey - 1.7);
-    cairo_line_to(cr, ex + 1.7, ey + 1.7);
-    cairo_move_to(cr, ex + 1.7, ey - 1.7);
-    cairo_line_to(cr, ex - 1.7, ey + 1.7);
-    cairo_stroke(cr);
-    return;
+// Inside the body with its mouth open by halfAngle degrees; the mouth's corner lies 1.5 px
+// behind the centre.
+bool InMuncher(int x, int y, int d, double halfAngle, double radius) {
+  const double px = x + 0.5 - 16.0, py = y + 0.5 - 16.0;
+  if (px * px + py * py > radius * radius) return false;
+  if (halfAngle <= 0.0) return true;
+  const Facing f = FacingFrame(x, y, d);
+  return std::atan2(std::abs(f.v), f.u + 1.5) * 180.0 / kPi >= halfAngle;
+}
+
+struct MuncherPalette {
+  std::uint32_t highlight, light, base, shade, deep;
+};
+constexpr MuncherPalette kMuncherYellow = {0xFFFBC8, 0xFFEC5A, 0xFFD814, 0xF0B400, 0xD09000};
+constexpr MuncherPalette kMuncherPale = {0xFFF4C0, 0xFFE060, 0xFFC41C, 0xE8A000, 0xC88000};
+constexpr std::uint32_t kMuncherEye = 0x2A1600;
+constexpr std::uint32_t kMuncherGlint = 0xFFFFFF;
+constexpr std::uint32_t kMuncherLips = 0xA05A00;
+
+// Flat bands of light from the top left, whichever way the muncher faces.
+std::uint32_t MuncherShade(int x, int y, double radius, const MuncherPalette& c) {
+  const double lx = x + 0.5 - (16.0 - 0.35 * radius), ly = y + 0.5 - (16.0 - 0.4 * radius);
+  const double l = std::sqrt(lx * lx + ly * ly) / radius;
+  return l < 0.22 ? c.highlight : l < 0.55 ? c.light : l < 1.05 ? c.base : l < 1.4 ? c.shade : c.deep;
+}
+
+enum class Eye { kNone, kOpen, kDizzy };
+
+// The eye's pixels: two wide and three tall with a glint at its upper front, or a small cross.
+std::uint32_t EyePixel(int x, int y, int d, Eye eye) {
+  if (eye == Eye::kNone) return 0;
+  const Facing f = FacingFrame(x, y, d);
+  const double du = f.u - 2.0, dv = f.v + 8.5;
+  if (eye == Eye::kOpen) {
+    if (std::abs(du) > 1.0 || std::abs(dv) > 1.5) return 0;
+    return du > 0 && dv < -0.5 ? kMuncherGlint : kMuncherEye;
   }
-  cairo_arc(cr, ex, ey, 2.0, 0, 2 * kPi);
-  SetRgb(cr, 0x2A1600);
-  cairo_fill(cr);
-  cairo_arc(cr, ex - 0.6, ey - 0.7, 0.7, 0, 2 * kPi);
-  SetRgb(cr, 0xFFFFFF);
-  cairo_fill(cr);
+  const double cu = f.u - 2.0, cv = f.v + 8.0;
+  return std::abs(cu) <= 1.5 && std::abs(cv) <= 1.5 && std::abs(std::abs(cu) - std::abs(cv)) < 0.1 ? kMuncherEye : 0;
 }
 
-// Lips for the closed frame: a short crease where the mouth meets.
-void DrawClosedLips(cairo_t* cr, int d) {
-  cairo_save(cr);
-  FaceDirection(cr, d);
-  cairo_move_to(cr, 16 + kMuncherRadius - 0.8, 16);
-  cairo_line_to(cr, 16 + kMuncherRadius - 6.0, 16);
-  cairo_restore(cr);
-  cairo_set_line_width(cr, 1.1);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  SetRgb(cr, 0x8A4A00);
-  cairo_stroke(cr);
-}
-
-void PutMuncher(Bitmap& s) {
-  for (int d = 0; d < 4; ++d) {
-    for (int m = 0; m < 4; ++m) {
-      CairoCell cell(32, 32);
-      DrawMuncherBody(*cell, d, kMouthHalfAngle[m], kMuncherRadius, 0xFFD814);
-      if (m == 0) DrawClosedLips(*cell, d);
-      DrawMuncherEye(*cell, d, false);
-      const int x = sheet::MuncherX(d), y = sheet::MuncherY(m);
-      cell.PutOn(s, x, y, x + sheet::kMaskOffset, y, 0, -1, {EdgeKind::kInner, kMuncherEdge});
+// Writes a placed-pixel shape into the sheet at (x0, y0) with its mask 128 px to the right:
+// `inside` decides the mask, `colour` the picture, and the edge is one pixel of `edge` on the
+// shape's rim (inner) or around it (outer).
+template <typename Inside, typename Paint>
+void PutPixels(Bitmap& s, int x0, int y0, Inside inside, Paint colour, EdgeKind kind, std::uint32_t edge) {
+  const auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < 32 && y < 32 && inside(x, y); };
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      bool near = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) near = near || (kind == EdgeKind::kInner ? !in(x + dx, y + dy) : in(x + dx, y + dy));
+      const bool shape = in(x, y);
+      const bool onEdge = kind == EdgeKind::kInner ? shape && near : !shape && near;
+      const bool opaque = shape || onEdge;
+      s.At(x0 + x, y0 + y) = !opaque ? 0xFF000000u : (onEdge ? edge : colour(x, y)) | 0xFF000000u;
+      s.At(x0 + x + sheet::kMaskOffset, y0 + y) = opaque ? 0xFF000000u : 0xFFFFFFFFu;
     }
   }
 }
 
-// Death: the mouth opens wider and wider until the muncher folds away to nothing, then a
-// small spark bursts where it was. Facing up, the way it is caught.
+void PutMuncherCell(Bitmap& s, int x0, int y0, int d, double halfAngle, double radius, const MuncherPalette& c,
+                    Eye eye, bool lips, EdgeKind kind) {
+  PutPixels(
+      s, x0, y0, [&](int x, int y) { return InMuncher(x, y, d, halfAngle, radius); },
+      [&](int x, int y) -> std::uint32_t {
+        if (const std::uint32_t e = EyePixel(x, y, d, eye)) return e;
+        const Facing f = FacingFrame(x, y, d);
+        if (lips && f.v > 0 && f.v < 1 && f.u > radius - 6.5) return kMuncherLips;
+        return MuncherShade(x, y, radius, c);
+      },
+      kind, kMuncherEdge);
+}
+
+void PutMuncher(Bitmap& s) {
+  for (int d = 0; d < 4; ++d)
+    for (int m = 0; m < 4; ++m)
+      PutMuncherCell(s, sheet::MuncherX(d), sheet::MuncherY(m), d, kMouthHalfAngle[m], kMuncherRadius, kMuncherYellow,
+                     Eye::kOpen, m == 0, EdgeKind::kInner);
+}
+
+// Death: the mouth opens wider and wider until the muncher folds away to nothing (PutDeath),
+// then a small spark bursts where it was. Facing up, the way it is caught. This paints the
+// spark, frames 10 to 15.
 void DrawDeathFrame(cairo_t* cr, int n) {
-  if (n <= 9) {
-    const double t = n / 9.5;
-    const double half = 50.0 + 130.0 * std::pow(t, 0.85);
-    // The last slivers get their edge around them (PutDeath), so they start smaller.
-    const double radius = kMuncherRadius - 2.5 * t - (n >= 8 ? 2.5 : 0.0);
-    const std::uint32_t tint = n < 5 ? 0xFFD814 : 0xFFB814;
-    DrawMuncherBody(cr, 0, half, radius, tint);
-    if (half < 80.0) DrawMuncherEye(cr, 0, true);
-    return;
-  }
   if (n == 10) {
     // All that is left: a small bright bead.
     cairo_arc(cr, 16, 17, 2.2, 0, 2 * kPi);
@@ -347,18 +359,27 @@ void DrawDeathFrame(cairo_t* cr, int n) {
 
 void PutDeath(Bitmap& s) {
   for (int n = 0; n < 16; ++n) {
+    const int x = sheet::DeathX(n), y = sheet::DeathY(n);
+    if (n <= 9) {
+      // The body, placed like the muncher's; the last slivers get their edge around them, so
+      // they start smaller.
+      const double t = n / 9.5;
+      const double half = 50.0 + 130.0 * std::pow(t, 0.85);
+      const double radius = kMuncherRadius - 2.5 * t - (n >= 8 ? 2.5 : 0.0);
+      PutMuncherCell(s, x, y, 0, half, radius, n < 5 ? kMuncherYellow : kMuncherPale, half < 80.0 ? Eye::kDizzy : Eye::kNone,
+                     false, n <= 7 ? EdgeKind::kInner : EdgeKind::kOuter);
+      continue;
+    }
     CairoCell cell(32, 32);
     DrawDeathFrame(*cell, n);
-    const int x = sheet::DeathX(n), y = sheet::DeathY(n);
-    // The body keeps its outline; the last slivers, the bead and the burst are thin enough to
-    // need the edge around them.
-    const Edge edge{n <= 7 ? EdgeKind::kInner : EdgeKind::kOuter, kMuncherEdge};
-    cell.PutOn(s, x, y, x + sheet::kMaskOffset, y, 0, -1, edge);
+    // The bead and the burst are thin enough to need the edge around them.
+    cell.PutOn(s, x, y, x + sheet::kMaskOffset, y, 0, -1, {EdgeKind::kOuter, kMuncherEdge});
   }
 }
 
 void PutBonusItems(Bitmap& s) {
-  for (int k = 0; k < kBonusItemCount; ++k) {
+  for (int k = 0; k <= kLastItem; ++k) {
+    if (!HasItemPicture(k)) continue;
     CairoCell cell(32, 32);
     DrawBonusItem(*cell, k);
     const int x = sheet::ItemX(k), y = sheet::ItemY(k);
@@ -370,8 +391,8 @@ void PutBonusItems(Bitmap& s) {
 
 // The figure "100 << j": digits as large as the 32 x 16 cell allows (14 rows, and as wide as
 // the figure's length leaves, the 1 narrow), lit from white at the top to sky blue at the bottom,
-// with a one-pixel dark edge around the outside only, so the counters of 0, 6, 8 and 9 stay
-// open and the lit strokes outweigh the edge.
+// with a one-pixel dark edge around the outside and the counters of 0, 4, 6, 8 and 9 closed and
+// dark: nothing behind a popup (a wall's rim, a dot, an older popup) shows inside its figures.
 void PutPopups(Bitmap& s) {
   constexpr int kW = 32, kH = sheet::kPopupHeight;
   constexpr int kDigitRows = kH - 2;  // a row of edge above and below
@@ -396,13 +417,22 @@ void PutPopups(Bitmap& s) {
       RasteriseDigit(lit, kW, x, 1, dw, kDigitRows, across(w), 2, c - '0');
       x += dw + kGap;
     }
-    // The edge: unlit pixels beside a lit one that the outside reaches; enclosed counters stay
-    // transparent.
-    std::vector<bool> outside(kW * kH, false);
     std::vector<int> todo;
+    // Opaque: the figure, its edge, and whatever they shut in (the counters, and the bays that
+    // the edge between two figures closes off), dark like the edge.
+    std::vector<bool> opaque(kW * kH, false);
     for (int p = 0; p < kW * kH; ++p) {
       const int px = p % kW, py = p / kW;
-      if ((px == 0 || py == 0 || px == kW - 1 || py == kH - 1) && !lit[p]) outside[p] = true, todo.push_back(p);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int qx = px + dx, qy = py + dy;
+          if (qx >= 0 && qy >= 0 && qx < kW && qy < kH && lit[qy * kW + qx]) opaque[p] = true;
+        }
+    }
+    std::vector<bool> clear(kW * kH, false);
+    for (int p = 0; p < kW * kH; ++p) {
+      const int px = p % kW, py = p / kW;
+      if ((px == 0 || py == 0 || px == kW - 1 || py == kH - 1) && !opaque[p]) clear[p] = true, todo.push_back(p);
     }
     while (!todo.empty()) {
       const int p = todo.back();
@@ -412,23 +442,17 @@ void PutPopups(Bitmap& s) {
         const int qx = px + dx, qy = py + dy;
         if (qx < 0 || qy < 0 || qx >= kW || qy >= kH) continue;
         const int q = qy * kW + qx;
-        if (!lit[q] && !outside[q]) outside[q] = true, todo.push_back(q);
+        if (!opaque[q] && !clear[q]) clear[q] = true, todo.push_back(q);
       }
     }
     const int x0 = sheet::PopupX(j);
     for (int py = 0; py < kH; ++py) {
       for (int px = 0; px < kW; ++px) {
         const int p = py * kW + px;
-        bool edge = false;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int qx = px + dx, qy = py + dy;
-            if (qx >= 0 && qy >= 0 && qx < kW && qy < kH && lit[qy * kW + qx]) edge = edge || outside[p];
-          }
         const double t = (py - 1) / double(kDigitRows - 1);
         const std::uint32_t face = ToArgb(Mix(Hex(0xFFFFFF), Hex(0x78D2FF), t));
-        s.At(x0 + px, sheet::kPopupY + py) = lit[p] ? face : (edge ? (kEdge | 0xFF000000u) : 0xFF000000u);
-        s.At(x0 + px, sheet::kPopupMaskY + py) = (lit[p] || edge) ? 0xFF000000u : 0xFFFFFFFFu;
+        s.At(x0 + px, sheet::kPopupY + py) = lit[p] ? face : (clear[p] ? 0xFF000000u : (kEdge | 0xFF000000u));
+        s.At(x0 + px, sheet::kPopupMaskY + py) = clear[p] ? 0xFFFFFFFFu : 0xFF000000u;
       }
     }
   }
@@ -480,6 +504,10 @@ void ClearMaskAreas(Bitmap& s) {
   white(sheet::MuncherX(0) + sheet::kMaskOffset, 0, 128, 256);    // muncher and death masks
   white(sheet::ItemX(0) + sheet::kMaskOffset, sheet::ItemY(0), 128, 64);
   white(0, sheet::kPopupMaskY, sheet::kWidth, 16);                // popup and dot masks
+  // Below: the masks of the items of levels 13 to 28, and a white half beside them, so that a
+  // cell nothing is drawn from still reads as "draw nothing" (black picture, white mask).
+  white(sheet::ItemX(12) + sheet::kMaskOffset, sheet::ItemY(12), 128, sheet::kHeight - sheet::ItemY(12));
+  white(384, sheet::ItemY(12), 128, sheet::kHeight - sheet::ItemY(12));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The 512 x 288 sprite sheet: every picture and mask at its place in the sheet map.
+// The 512 x 416 sprite sheet: every picture and mask at its place in the sheet map.
 #pragma once
 
 #include "tools/artgen/Bitmap.h"

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Writes files.json, the listing of a served folder: every regular file with its size, and a
-build id made from all of them. The browser build answers existence and the case-blind lookup
+"""Writes files.json, the listing of a served folder: every regular file (in its subfolders too)
+with its size, and a build id made from all of them. The browser build answers existence and the case-blind lookup
 from it, so it never asks the server for a file that is not there. With --worker, also writes
 the service worker sw.js from its template with the build id in it (sw.js itself is not listed).
 
-    listing.py FOLDER [--worker TEMPLATE]
+    listing.py FOLDER [--worker TEMPLATE] [--stage NAME,NAME...]...
+
+The stages are the order the page fetches the game's files in: the first before the game starts,
+each later one after the one before (the build names them, from what the game reads first). A
+staged name that the folder does not hold stops the build; a folder listed anew without stages
+keeps those of its last listing that are still there.
 """
 import hashlib
 import json
@@ -15,31 +20,70 @@ LISTING = "files.json"
 WORKER = "sw.js"
 
 
+def served(folder):
+    """Names of the regular files under folder, with / between folders (fonts/sans.woff)."""
+    for top, folders, names in os.walk(folder):
+        folders[:] = [f for f in folders if not os.path.islink(os.path.join(top, f))]
+        for name in names:
+            path = os.path.join(top, name)
+            if os.path.isfile(path) and not os.path.islink(path):
+                yield os.path.relpath(path, folder).replace(os.sep, "/")
+
+
+def arguments(argv):
+    folder, worker, stages = None, None, []
+    i = 1
+    while i < len(argv):
+        if argv[i] in ("--worker", "--stage") and i + 1 < len(argv):
+            if argv[i] == "--worker":
+                worker = argv[i + 1]
+            else:
+                stages.append([n for n in argv[i + 1].split(",") if n])
+            i += 2
+        elif folder is None and not argv[i].startswith("--"):
+            folder = argv[i]
+            i += 1
+        else:
+            sys.exit("usage: listing.py FOLDER [--worker TEMPLATE] [--stage NAME,NAME...]...")
+    if folder is None:
+        sys.exit("usage: listing.py FOLDER [--worker TEMPLATE] [--stage NAME,NAME...]...")
+    return folder, worker, stages
+
+
 def main():
-    if len(sys.argv) not in (2, 4) or (len(sys.argv) == 4 and sys.argv[2] != "--worker"):
-        sys.exit("usage: listing.py FOLDER [--worker TEMPLATE]")
-    folder = sys.argv[1]
+    folder, worker, stages = arguments(sys.argv)
     files = {}
     digest = hashlib.sha256()
-    for name in sorted(os.listdir(folder)):
+    for name in sorted(served(folder)):
         path = os.path.join(folder, name)
-        if name in (LISTING, WORKER) or not os.path.isfile(path) or os.path.islink(path):
+        if name in (LISTING, WORKER):
             continue
         files[name] = os.path.getsize(path)
         digest.update(name.encode() + b"\0")
         with open(path, "rb") as f:
             digest.update(f.read())
-    listing = {"build": digest.hexdigest()[:16], "files": files}
+    if stages:
+        missing = [n for stage in stages for n in stage if n not in files]
+        if missing:
+            sys.exit("listing.py: staged files not in %s: %s" % (folder, ", ".join(missing)))
+    else:
+        try:
+            with open(os.path.join(folder, LISTING)) as f:
+                kept = json.load(f).get("stages", [])
+        except (OSError, ValueError):
+            kept = []
+        stages = [[n for n in stage if n in files] for stage in kept]
+    listing = {"build": digest.hexdigest()[:16], "files": files, "stages": stages}
     temporary = os.path.join(folder, LISTING + ".new")
     with open(temporary, "w") as f:
         json.dump(listing, f, indent=1, sort_keys=True)
         f.write("\n")
     os.replace(temporary, os.path.join(folder, LISTING))
-    if len(sys.argv) == 4:
-        with open(sys.argv[3]) as f:
-            worker = f.read().replace("@BUILD@", listing["build"])
+    if worker:
+        with open(worker) as f:
+            text = f.read().replace("@BUILD@", listing["build"])
         with open(os.path.join(folder, WORKER), "w") as f:
-            f.write(worker)
+            f.write(text)
 
 
 if __name__ == "__main__":

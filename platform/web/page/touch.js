@@ -14,11 +14,17 @@
   const kMinimumPressMs = 50;
   // A finger has to travel this far (CSS pixels) before its move counts as a swipe.
   const kSwipePx = 20;
-  const kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+  // The virtual keys by their names in the game (glumpo-contract.js).
+  const keys = Module.glumpo.contract.keys;
+  const kLeft = keys.kLeft, kUp = keys.kUp, kRight = keys.kRight, kDown = keys.kDown;
 
   // ---- The buttons: down while pressed, up on release, held at least kMinimumPressMs.
   for (const button of document.querySelectorAll('#touch button[data-key]')) {
-    const vk = Number(button.dataset.key);
+    const vk = keys[button.dataset.key];
+    if (vk === undefined) {
+      console.error('touch.js: no virtual key named ' + button.dataset.key);
+      continue;
+    }
     let downAt = 0;
     let pointer = null;
     const release = (e) => {
