@@ -141,17 +141,38 @@
     if (g.hasEnded) return;
     const k = keyOf(vk);
     if (!k.down && !repeat) k.pressed = true;
+    if (!k.down) k.polledSinceDown = false;
     k.down = true;
+    k.upAtPoll = false;
     post([kKeyDown, vk, 0, 0]);  // auto-repeats too, as the desktop sends them
   };
   g.keyUp = (vk) => {
-    keyOf(vk).down = false;
+    const k = keyOf(vk);
+    k.down = false;
+    k.upAtPoll = false;
+  };
+  // The game looks at P only while it plays, once a frame; a key that is up when it looks does
+  // not count. A tap on the page's P may end before the next frame (a frame may come late), so
+  // during play its key stays down until the game has looked once, at most `maxMs`; outside play
+  // it goes up at once, as the keyboard's P does.
+  const polledAt = new Map();  // virtual key -> performance.now() of the game's last look
+  g.inPlay = (ms) => performance.now() - (polledAt.get(shared.keys.kP) || -Infinity) < ms;
+  g.keyUpOncePolled = (vk, maxMs) => {
+    const k = keyOf(vk);
+    if (k.polledSinceDown || !g.inPlay(500)) return g.keyUp(vk);
+    k.upAtPoll = true;
+    setTimeout(() => {
+      if (k.upAtPoll) g.keyUp(vk);
+    }, maxMs);
   };
   g.pollKey = (vk) => {
+    polledAt.set(vk, performance.now());
     const k = keys.get(vk);
     if (!k) return 0;
     const bits = (k.down ? 1 : 0) | (k.pressed ? 2 : 0);
     k.pressed = false;
+    k.polledSinceDown = true;
+    if (k.upAtPoll) g.keyUp(vk);
     return bits;
   };
   g.pending = () => queue.length;
@@ -200,13 +221,81 @@
     for (const n of g.listing.keys()) if (n.toLowerCase() === lower) return n;
     return name;
   }
+  // A download whose bytes stop coming for this long counts as failed, as an absent file does;
+  // a slow download that keeps moving is never cut.
+  const kStallMs = 5000;
+  // Resolves to { bytes } or { why } (plain words). `limit` gives the listed length, or undefined
+  // while it is not known yet: a read stops there, and what a refused body brought is let go.
+  async function download(name, limit) {
+    const listed = () => (typeof limit === 'function' ? limit() : limit);
+    const stop = new AbortController();
+    let timer = 0;
+    const arm = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => stop.abort(), kStallMs);
+    };
+    const parts = [];
+    let length = 0;
+    try {
+      arm();
+      const r = await fetch(encodeURIComponent(name).replace(/%2F/g, '/'), { signal: stop.signal });
+      if (r.status !== 200) return { why: 'the server answered ' + r.status + (r.statusText ? ' ' + r.statusText : '') };
+      const declared = Number(r.headers.get('Content-Length'));
+      const plain = !r.headers.get('Content-Encoding');
+      if (plain && declared > 0 && listed() !== undefined && declared > listed()) {
+        stop.abort();
+        return { why: 'the server offers ' + declared + ' bytes where the listing says ' + listed() };
+      }
+      const reader = r.body.getReader();
+      for (;;) {
+        arm();
+        const step = await reader.read();
+        if (step.done) break;
+        length += step.value.byteLength;
+        if (listed() !== undefined && length > listed()) {
+          stop.abort();
+          parts.length = 0;
+          return { why: 'it is longer than the ' + listed() + ' bytes the listing says' };
+        }
+        parts.push(step.value);
+      }
+    } catch (e) {
+      parts.length = 0;
+      return { why: stop.signal.aborted ? 'no bytes came for ' + kStallMs / 1000 + ' s' : 'the network failed (' + e.message + ')' };
+    } finally {
+      clearTimeout(timer);
+    }
+    if (listed() !== undefined && length !== listed())
+      return { why: 'it has ' + length + ' bytes where the listing says ' + listed() };
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.byteLength;
+    }
+    return { bytes };
+  }
+  // The program's own files (the listing, the wasm): a second try, then the page says which
+  // could not be loaded.
+  async function downloadOrFail(name, limit) {
+    let got = await download(name, limit);
+    if (!got.bytes) got = await download(name, limit);
+    if (!got.bytes) {
+      console.error('glumpo: ' + name + ' could not be loaded: ' + got.why);
+      if (window.glumpoFailed) window.glumpoFailed(name, got.why);
+      throw new Error(name + ': ' + got.why);
+    }
+    return got.bytes;
+  }
+  let lastRead = null;  // { name, length } of the file read last, to name a picture that is broken
   function fetchFile(name) {
     let p = fetched.get(name);
     if (!p) {
-      p = fetch(encodeURIComponent(name))
-        .then((r) => (r.ok ? r.arrayBuffer() : null))
-        .then((b) => (b && b.byteLength > 0 ? new Uint8Array(b) : null))
-        .catch(() => null);
+      p = download(name, g.listing.get(name)).then((got) => {
+        if (got.bytes && got.bytes.length > 0) return got.bytes;
+        console.warn('glumpo: ' + name + ' refused: ' + (got.why || 'it is empty') + '; the game goes on without it');
+        return null;
+      });
       fetched.set(name, p);
     }
     return p;
@@ -218,6 +307,7 @@
     if (listed <= 0 || listed > maxBytes) return 0;
     const bytes = await fetchFile(n);
     if (!bytes || bytes.length > maxBytes) return 0;
+    lastRead = { name: n, length: bytes.length };
     const ptr = _malloc(bytes.length);
     if (!ptr) return 0;
     HEAPU8.set(bytes, ptr);
@@ -241,7 +331,7 @@
         { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
       if (bitmap.width !== width || bitmap.height !== height) {
         bitmap.close();
-        return 0;
+        throw new Error('unexpected size');
       }
       const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
       c.drawImage(bitmap, 0, 0);
@@ -252,7 +342,10 @@
         pixels[i] = (rgba[j] << 16) | (rgba[j + 1] << 8) | rgba[j + 2];
       return 1;
     } catch (e) {
-      return 0;  // broken: no picture, as a broken file on the desktop
+      // Broken: no picture, as a broken file on the desktop.
+      const name = lastRead && lastRead.length === length ? lastRead.name : 'a picture';
+      console.warn('glumpo: ' + name + ' refused: it is no picture the browser can decode; the game goes on without it');
+      return 0;
     }
   };
 
@@ -373,7 +466,7 @@
     if (!g.firstPaintMs) {
       requestAnimationFrame(() => {
         g.firstPaintMs = performance.now();
-        fetchLaterStages();
+        fetchLaterStages(firstStage);
         if (Module['onFirstPaint']) Module['onFirstPaint']();
       });
     }
@@ -437,30 +530,61 @@
     document.body.classList.add('ended');
   };
 
-  // ---- Before the game starts: the listing and the fonts; the files of the listing's first
-  // stage are asked for at once, so that they are on their way while the program loads. After
-  // the first paint, the later stages, one after the other.
+  // ---- Loading, in the order the player needs it. From the page's first bytes (its preload
+  // hints) the listing, the wasm, the fonts and the listing's first stage (what the attract screen
+  // draws) come at once; once the attract screen is complete, each later stage, file by file in
+  // its order: the first level's maze, then the next levels'. Then the page may keep the build
+  // for offline play (Module.onFetched), from what it has just downloaded.
   function fetchStage(stage) {
     return Promise.all(stage.filter((name) => g.fileSize(name) > 0).map((name) => fetchFile(find(name))));
   }
-  async function fetchLaterStages() {
-    for (const stage of g.stages.slice(1)) await fetchStage(stage);
-  }
-  async function prepare() {
-    try {
-      const r = await fetch('files.json');
-      const listing = await r.json();
-      g.build = String(listing.build || '');
-      const files = listing.files || {};
-      for (const name of Object.keys(files)) g.listing.set(name, Number(files[name]));
-      g.stages = Array.isArray(listing.stages) ? listing.stages.filter(Array.isArray) : [];
-    } catch (e) {
-      g.listing.clear();  // no listing: every file counts as absent
+  async function fetchLaterStages(firstStage) {
+    await firstStage;
+    for (const stage of g.stages.slice(1)) {
+      for (const name of stage) {
+        if (g.fileSize(name) > 0) await fetchFile(find(name));
+      }
     }
-    fetchStage(g.stages[0] || []);
+    if (Module['onFetched']) Module['onFetched']();
+  }
+  let listingKnown = false;
+  const listing = downloadOrFail('files.json').then((bytes) => {
+    let l = null;
+    try {
+      l = JSON.parse(new TextDecoder().decode(bytes));
+    } catch (e) {
+      l = null;
+    }
+    if (!l || typeof l.files !== 'object') {
+      console.error('glumpo: files.json could not be loaded: it is no listing');
+      if (window.glumpoFailed) window.glumpoFailed('files.json', 'it is no listing');
+      throw new Error('files.json is no listing');
+    }
+    g.build = String(l.build || '');
+    const files = l.files || {};
+    for (const name of Object.keys(files)) g.listing.set(name, Number(files[name]));
+    g.stages = Array.isArray(l.stages) ? l.stages.filter(Array.isArray) : [];
+    listingKnown = true;
+  });
+  // The wasm, named as the program's script is, read with the same deadline and limit.
+  const script = document.currentScript ? new URL(document.currentScript.src).pathname : 'glumpo.js';
+  const wasmName = script.slice(script.lastIndexOf('/') + 1).replace(/\.js$/, '.wasm');
+  Module['instantiateWasm'] = (imports, receive) => {
+    downloadOrFail(wasmName, () => (listingKnown ? g.listing.get(wasmName) : undefined))
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((made) => receive(made.instance, made.module))
+      .catch((e) => console.error('glumpo: the program could not start: ' + (e.message || e)));
+    return {};
+  };
+  let firstStage = null;
+  async function prepare() {
+    await listing;
+    firstStage = fetchStage(g.stages[0] || []);
     await Promise.all(fontFamilies.map(async (family, i) => {
+      const bytes = await fetchFile(find(shared.fonts[i].file));
       try {
-        const face = new FontFace(family, 'url(' + shared.fonts[i].file + ')');
+        if (!bytes) throw new Error('absent');
+        const face = new FontFace(family, bytes);
         document.fonts.add(await face.load());
       } catch (e) {
         // the browser's sans-serif stands in
@@ -472,6 +596,7 @@
   if (typeof window.glumpoProbes === 'function') window.glumpoProbes(g);
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     addRunDependency('glumpo-prepare');
-    prepare().finally(() => removeRunDependency('glumpo-prepare'));
+    // Without its listing the game does not start; the page says why.
+    prepare().then(() => removeRunDependency('glumpo-prepare'), () => {});
   });
 })();

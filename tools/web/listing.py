@@ -10,14 +10,46 @@ The stages are the order the page fetches the game's files in: the first before 
 each later one after the one before (the build names them, from what the game reads first). A
 staged name that the folder does not hold stops the build; a folder listed anew without stages
 keeps those of its last listing that are still there.
+
+A page (index.html) with a preload block (<!-- preload --> ... <!-- /preload -->) gets it written
+anew: hints for everything the attract screen waits for, so the browser asks for all of it from
+the page's first bytes: the listing, the program's wasm, the fonts and the first stage.
 """
 import hashlib
 import json
 import os
+import re
 import sys
+import urllib.parse
 
 LISTING = "files.json"
 WORKER = "sw.js"
+PAGE = "index.html"
+PRELOAD = re.compile(r"(<!-- preload -->\n)(.*?)(<!-- /preload -->)", re.S)
+
+
+def preload_hints(names, first_stage):
+    """The <link rel=preload> lines for the page, in the order the attract screen needs them."""
+    hints = [(LISTING, "fetch")]
+    hints += [(n, "fetch") for n in names if n.endswith(".wasm")]
+    hints += [(n, "fetch") for n in names if n.endswith(".woff")]
+    hints += [(n, "fetch") for n in first_stage]
+    # All as fetch: the page reads each with fetch() (fonts too), which a hint must match.
+    return "\n".join('<link rel="preload" href="%s" as="%s" crossorigin>' % (urllib.parse.quote(n), kind)
+                     for n, kind in hints)
+
+
+def write_preloads(folder, names, first_stage):
+    path = os.path.join(folder, PAGE)
+    if not os.path.isfile(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        page = f.read()
+    hints = preload_hints(names, first_stage)
+    written = PRELOAD.sub(lambda m: m.group(1) + hints + "\n" + m.group(3), page, count=1)
+    if written != page:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(written)
 
 
 def served(folder):
@@ -52,18 +84,9 @@ def arguments(argv):
 
 def main():
     folder, worker, stages = arguments(sys.argv)
-    files = {}
-    digest = hashlib.sha256()
-    for name in sorted(served(folder)):
-        path = os.path.join(folder, name)
-        if name in (LISTING, WORKER):
-            continue
-        files[name] = os.path.getsize(path)
-        digest.update(name.encode() + b"\0")
-        with open(path, "rb") as f:
-            digest.update(f.read())
+    names = sorted(n for n in served(folder) if n not in (LISTING, WORKER))
     if stages:
-        missing = [n for stage in stages for n in stage if n not in files]
+        missing = [n for stage in stages for n in stage if n not in names]
         if missing:
             sys.exit("listing.py: staged files not in %s: %s" % (folder, ", ".join(missing)))
     else:
@@ -72,7 +95,16 @@ def main():
                 kept = json.load(f).get("stages", [])
         except (OSError, ValueError):
             kept = []
-        stages = [[n for n in stage if n in files] for stage in kept]
+        stages = [[n for n in stage if n in names] for stage in kept]
+    write_preloads(folder, names, stages[0] if stages else [])
+    files = {}
+    digest = hashlib.sha256()
+    for name in names:
+        path = os.path.join(folder, name)
+        files[name] = os.path.getsize(path)
+        digest.update(name.encode() + b"\0")
+        with open(path, "rb") as f:
+            digest.update(f.read())
     listing = {"build": digest.hexdigest()[:16], "files": files, "stages": stages}
     temporary = os.path.join(folder, LISTING + ".new")
     with open(temporary, "w") as f:

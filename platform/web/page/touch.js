@@ -10,29 +10,28 @@
   const canvas = document.getElementById('screen');
   const input = () => Module.glumpo;
 
-  // The game looks at P once a frame, so a shorter press would be missed.
-  const kMinimumPressMs = 50;
+  // The longest a PAUSE tap waits down for the game to look at it (see keyUpOncePolled).
+  const kPauseHoldMs = 1000;
   // A finger has to travel this far (CSS pixels) before its move counts as a swipe.
   const kSwipePx = 20;
   // The virtual keys by their names in the game (glumpo-contract.js).
   const keys = Module.glumpo.contract.keys;
   const kLeft = keys.kLeft, kUp = keys.kUp, kRight = keys.kRight, kDown = keys.kDown;
 
-  // ---- The buttons: down while pressed, up on release, held at least kMinimumPressMs.
+  // ---- The buttons: down while pressed, up on release; PAUSE, the one key the game polls rather
+  // than reads as an event, stays down in play until the game has seen it.
   for (const button of document.querySelectorAll('#touch button[data-key]')) {
     const vk = keys[button.dataset.key];
     if (vk === undefined) {
       console.error('touch.js: no virtual key named ' + button.dataset.key);
       continue;
     }
-    let downAt = 0;
     let pointer = null;
     const release = (e) => {
       if (pointer === null || (e && e.pointerId !== pointer)) return;
       pointer = null;
       button.classList.remove('down');
-      const left = kMinimumPressMs - (performance.now() - downAt);
-      if (left > 0) setTimeout(() => input().keyUp(vk), left);
+      if (vk === keys.kP) input().keyUpOncePolled(vk, kPauseHoldMs);
       else input().keyUp(vk);
     };
     button.addEventListener('pointerdown', (e) => {
@@ -41,7 +40,6 @@
       pointer = e.pointerId;
       button.setPointerCapture(e.pointerId);
       button.classList.add('down');
-      downAt = performance.now();
       input().keyDown(vk, false);
     });
     button.addEventListener('pointerup', release);
