@@ -5,6 +5,7 @@
 //   node network-test.mjs SITE_FOLDER PYTHON
 import { launchChromium } from '../../tools/web/harness.mjs';
 import { startTestServer } from './test-server.mjs';
+import { throttledLoad, kLink } from '../../tools/web/throttled-load.mjs';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -202,8 +203,31 @@ async function newBuildWhileAnotherTabPlays(browser) {
   await server.stop();
 }
 
+// A first visit on a slow link: the times are printed (their targets belong to make web-bench);
+// the order is asserted: what the attract screen draws and the first maze come before any other
+// maze picture.
+async function slowLink(browser) {
+  console.log(`-- a first visit at ${kLink.downBitsPerSecond / 1e6} Mbit/s, ${kLink.latencyMs} ms latency`);
+  const server = await startTestServer(site);
+  const load = await throttledLoad(browser, server.address);
+  await server.stop();
+  const kb = (n) => Math.round(n / 1024) + ' KB';
+  console.log(`     first paint ${Math.round(load.firstPaintMs)} ms, complete attract screen ` +
+              `${Math.round(load.attractMs)} ms, the maze ${Math.round(load.mazeAfterStartMs)} ms after coin and start`);
+  console.log('     asked for before the complete attract screen: ' +
+              load.beforeAttract.map((r) => `${r.name} (${kb(r.bytes)} at ${Math.round(r.startMs)} ms)`).join(', '));
+  const firstAsked = (pattern) => {
+    const r = load.requests.find((q) => pattern.test(q.name));
+    return r ? r.startMs : Infinity;
+  };
+  const otherMaze = firstAsked(/^level([2-9]|old)\./);
+  check(firstAsked(/^glumpopics\.jpg$/) < otherMaze && firstAsked(/^level1\.jpg$/) < otherMaze,
+        'the sprite sheet and the first maze are asked for before any other maze picture');
+}
+
 const browser = await launchChromium();
 try {
+  await slowLink(browser);
   await firstVisit(browser);
   await badAnswersAtInstall(browser);
   await newBuildWhileAnotherTabPlays(browser);

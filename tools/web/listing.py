@@ -13,7 +13,7 @@ keeps those of its last listing that are still there.
 
 A page (index.html) with a preload block (<!-- preload --> ... <!-- /preload -->) gets it written
 anew: hints for everything the attract screen waits for, so the browser asks for all of it from
-the page's first bytes: the listing, the program's wasm, the fonts and the first stage.
+the page's first bytes: the program's script and wasm, the listing, the fonts and the first stage.
 """
 import hashlib
 import json
@@ -30,12 +30,16 @@ PRELOAD = re.compile(r"(<!-- preload -->\n)(.*?)(<!-- /preload -->)", re.S)
 
 def preload_hints(names, first_stage):
     """The <link rel=preload> lines for the page, in the order the attract screen needs them."""
-    hints = [(LISTING, "fetch")]
-    hints += [(n, "fetch") for n in names if n.endswith(".wasm")]
+    # The program first: its script and its wasm, which everything else waits for.
+    programs = [n for n in names if n.endswith(".wasm")]
+    hints = [(n[:-len(".wasm")] + ".js", "script") for n in programs if n[:-len(".wasm")] + ".js" in names]
+    hints += [(n, "fetch") for n in programs]
+    hints += [(LISTING, "fetch")]
     hints += [(n, "fetch") for n in names if n.endswith(".woff")]
     hints += [(n, "fetch") for n in first_stage]
     # All as fetch: the page reads each with fetch() (fonts too), which a hint must match.
-    return "\n".join('<link rel="preload" href="%s" as="%s" crossorigin>' % (urllib.parse.quote(n), kind)
+    return "\n".join('<link rel="preload" href="%s" as="%s"%s>'
+                     % (urllib.parse.quote(n), kind, " crossorigin" if kind == "fetch" else "")
                      for n, kind in hints)
 
 
