@@ -5,6 +5,7 @@
 //   node bench/web-figures.mjs SITE_FOLDER [--runs N] [--play-seconds S]
 //                              [--replays NATIVE_REPLAY WASM_REPLAY_JS]
 import { serve, launchChromium } from '../tools/web/harness.mjs';
+import { throttledLoad, kLink } from '../tools/web/throttled-load.mjs';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -209,10 +210,26 @@ function replays(native, wasm) {
 const replayAt = args.indexOf('--replays');
 if (replayAt >= 0) replays(args[replayAt + 1], args[replayAt + 2]);
 
+// A first visit on a slow link (tools/web/throttled-load.mjs), the median of a few.
+async function slowLink(browser, address) {
+  const loads = [];
+  for (let i = 0; i < Math.min(runs, 3); i++) loads.push(await throttledLoad(browser, address));
+  const attract = median(loads.map((l) => l.attractMs));
+  const maze = median(loads.map((l) => l.mazeAfterStartMs));
+  const link = `${kLink.downBitsPerSecond / 1e6} Mbit/s, ${kLink.latencyMs} ms latency, no cache`;
+  console.log(`on ${link}: first paint ${f(median(loads.map((l) => l.firstPaintMs)), 0)} ms, the complete ` +
+              `attract screen ${f(attract, 0)} ms median of ${loads.length}; target <= 4000 ms`);
+  console.log(`  coin and start pressed as it shows: the maze ${f(maze, 0)} ms later; target <= 1500 ms`);
+  const before = loads[0].beforeAttract;
+  console.log(`  bytes before the complete attract screen: ${before.reduce((n, r) => n + r.bytes, 0)} in ` +
+              before.map((r) => `${r.name} ${r.bytes}`).join(', '));
+}
+
 const browser = await launchChromium();
 const server = await serve(site);
 try {
   console.log(`Chromium ${browser.version()}, headless, on ${server.address}`);
+  await slowLink(browser, server.address);
   await startup(browser, server.address);
   await inPlay(browser, server.address);
 } finally {
