@@ -230,15 +230,23 @@
     const listed = () => (typeof limit === 'function' ? limit() : limit);
     const stop = new AbortController();
     let timer = 0;
-    const arm = () => {
+    let stalled = () => {};
+    // Resolves to null when no bytes come for kStallMs: the deadline races each step itself,
+    // since an aborted fetch does not always end a read of its body under way.
+    const deadline = () => new Promise((resolve) => {
       clearTimeout(timer);
-      timer = setTimeout(() => stop.abort(), kStallMs);
-    };
+      stalled = () => resolve(null);
+      timer = setTimeout(() => {
+        stop.abort();
+        stalled();
+      }, kStallMs);
+    });
     const parts = [];
     let length = 0;
     try {
-      arm();
-      const r = await fetch(encodeURIComponent(name).replace(/%2F/g, '/'), { signal: stop.signal });
+      const r = await Promise.race([
+        fetch(encodeURIComponent(name).replace(/%2F/g, '/'), { signal: stop.signal }), deadline()]);
+      if (!r) throw new Error('stalled');
       if (r.status !== 200) return { why: 'the server answered ' + r.status + (r.statusText ? ' ' + r.statusText : '') };
       const declared = Number(r.headers.get('Content-Length'));
       const plain = !r.headers.get('Content-Encoding');
@@ -248,14 +256,15 @@
       }
       const reader = r.body.getReader();
       for (;;) {
-        arm();
-        const step = await reader.read();
+        const step = await Promise.race([reader.read(), deadline()]);
+        if (!step) throw new Error('stalled');
         if (step.done) break;
         length += step.value.byteLength;
         if (listed() !== undefined && length > listed()) {
           stop.abort();
+          reader.cancel().catch(() => {});
           parts.length = 0;
-          return { why: 'it is longer than the ' + listed() + ' bytes the listing says' };
+          return { why: 'it is longer than the ' + listed() + ' bytes the listing says (read stopped at ' + length + ')' };
         }
         parts.push(step.value);
       }

@@ -225,8 +225,86 @@ async function slowLink(browser) {
         'the sprite sheet and the first maze are asked for before any other maze picture');
 }
 
+// Files that fail the program: the wasm missing, the listing stalled. The page says in words
+// which file did not come, and its button loads the page again.
+async function programFilesFail(browser) {
+  console.log('-- the program\'s own files fail');
+  const server = await startTestServer(site);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const errors = errorsOf(page);
+  const failure = async (ms, p = page) => {
+    await p.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: ms })
+      .catch(() => {});
+    return p.evaluate(() => document.body.classList.contains('failed') &&
+      getComputedStyle(document.getElementById('failed')).display !== 'none' &&
+      getComputedStyle(document.getElementById('loading')).display === 'none'
+      ? document.getElementById('failed').innerText : null);
+  };
+  server.faults.set('/glumpo.wasm', { status: 404, body: 'gone' });
+  await page.goto(server.address);
+  let text = await failure(10000);
+  check(text && /glumpo\.wasm/.test(text) && /404/.test(text) && /Try again/.test(text),
+        `the wasm missing: the page says so, with a button (${JSON.stringify(text)})`);
+  check(errors.some((e) => /glumpo\.wasm/.test(e)), 'the console names the wasm');
+  server.faults.clear();
+  await page.click('#failed button');
+  await painted(page, 10000).catch(() => {});
+  check(await page.evaluate(() => Module.glumpo.firstPaintMs > 0 && !document.body.classList.contains('failed')),
+        'its button loads the page again, and the game starts');
+
+  await context.close();
+
+  // A fresh visit (the one before has a worker that keeps the listing).
+  const again = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page2 = await again.newPage();
+  server.faults.set('/files.json', { stallAfter: 10 });
+  const t0 = Date.now();
+  await page2.goto(server.address);
+  text = await failure(20000, page2);
+  console.log(`     a stalled listing is given up after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+  check(text && /files\.json/.test(text) && /no bytes came/.test(text), `the listing stalled: the page says so (${JSON.stringify(text)})`);
+  await again.close();
+  await server.stop();
+}
+
+// Files the game can do without: a stalled icon lets start-up go on, as an absent one does; a maze
+// picture with 200 MB behind it is read no further than its listed length.
+async function artworkFails(browser) {
+  console.log('-- artwork that stalls or never ends');
+  const folder = copyOfSite();
+  const server = await startTestServer(folder);
+  const listed = listingOf(folder).files['level2.jpg'];
+  server.faults.set('/glumpo-32.png', { stallAfter: 0 });
+  server.faults.set('/level2.jpg', { endless: 200 * 1024 * 1024 });
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const warnings = [];
+  page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  const t0 = Date.now();
+  await page.goto(server.address);
+  const started = await painted(page, 15000).then(() => true, () => false);
+  console.log(`     with the icon stalled the attract screen shows after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+  check(started, 'a stalled icon: start-up goes on without it');
+  check(warnings.some((w) => /glumpo-32\.png refused: no bytes came/.test(w)), 'the console says the icon was refused, and why');
+  for (let i = 0; i < 100 && !warnings.some((w) => /level2\.jpg refused/.test(w)); i++) await page.waitForTimeout(100);
+  await page.waitForTimeout(500);
+  // Each reader (the page's, and the worker's once it installs) stops; what the server could
+  // still write went into the connection's buffers, which the browser no longer reads.
+  const sent = Math.max(...server.requests('/level2.jpg').map((e) => e.bytes));
+  console.log(`     the 200 MB maze picture: at most ${sent} bytes sent to one reader for ${listed} listed ` +
+              `(${server.requests('/level2.jpg').map((e) => e.bytes).join(', ')})`);
+  check(warnings.some((w) => /level2\.jpg refused: it is longer than/.test(w)), 'the console says the oversized maze picture was refused, and why');
+  // The read-ahead is what the connection buffers on loopback, a few MB.
+  check(sent <= listed + 16 * 1024 * 1024, 'no more than the listed length and the connection\'s read-ahead was sent');
+  await context.close();
+  await server.stop();
+}
+
 const browser = await launchChromium();
 try {
+  await programFilesFail(browser);
+  await artworkFails(browser);
   await slowLink(browser);
   await firstVisit(browser);
   await badAnswersAtInstall(browser);

@@ -25,7 +25,7 @@ export async function startTestServer(folder) {
     const url = new URL(req.url, 'http://127.0.0.1');
     const name = decodeURIComponent(url.pathname);
     const entry = { path: name, status: 0, bytes: 0, at: Date.now() - started,
-                    dest: req.headers['sec-fetch-dest'] || '' };
+                    dest: req.headers['sec-fetch-dest'] || '', cache: req.headers['cache-control'] || '' };
     log.push(entry);
     const write = (chunk) => new Promise((resolve) => {
       entry.bytes += chunk.length;
