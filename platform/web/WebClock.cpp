@@ -16,6 +16,8 @@ EM_JS(void, web_slept, (int ms, double start, double end), { Module.glumpo.slept
 EM_JS(int, web_away, (), { return Module.glumpo.away() ? 1 : 0; });
 // Dims the canvas, resolves when the page is back, and brightens it again.
 EM_ASYNC_JS(void, web_hold, (), { await Module.glumpo.hold(); });
+// A timer, except right after a touch, when the browser holds timers back (see glumpo-pre.js).
+EM_ASYNC_JS(void, web_sleep, (int ms), { await Module.glumpo.sleep(ms); });
 
 }  // namespace
 
@@ -38,7 +40,7 @@ void WebClock::Settle() {
 void WebClock::SleepMs(int ms) {
   Settle();
   const double start = emscripten_get_now();
-  emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+  web_sleep(std::max(ms, 0));
   web_slept(ms, start, emscripten_get_now());
 }
 

@@ -11,6 +11,8 @@
   g.contract = shared;
   const canvas = document.getElementById('screen');
   const screen2d = canvas.getContext('2d', { alpha: false });
+  // The frame's size; the canvas itself may hold it enlarged by a whole factor (see g.layout).
+  const frameW = canvas.width, frameH = canvas.height;
 
   const kKeyDown = shared.events.kKeyDown, kClick = shared.events.kClick, kPointer = shared.events.kPointer;
   // Virtual keys the game acts on: these never scroll the page or reach the browser.
@@ -102,9 +104,9 @@
   function framePoint(e) {
     const r = canvas.getBoundingClientRect();
     if (r.width <= 0 || r.height <= 0) return null;
-    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
-    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return null;
+    const x = Math.floor((e.clientX - r.left) * frameW / r.width);
+    const y = Math.floor((e.clientY - r.top) * frameH / r.height);
+    if (x < 0 || y < 0 || x >= frameW || y >= frameH) return null;
     return [x, y];
   }
   function pointerAt(p) {
@@ -461,16 +463,60 @@
     voice = source;
   };
 
+  // ---- Sleeping. After a touch starts, the browser holds timers back for up to about 100 ms
+  // (to favour a scroll the page might start), which stalled frames under a finger; a sleep then
+  // waits on messages instead, which are not held back, at the price of a busy wait while the
+  // screen is touched.
+  let touchedAt = -Infinity;
+  for (const type of ['touchstart', 'touchmove', 'touchend']) {
+    window.addEventListener(type, () => { touchedAt = performance.now(); }, { passive: true, capture: true });
+  }
+  const channel = new MessageChannel();
+  g.sleep = (ms) => new Promise((resolve) => {
+    const until = performance.now() + ms;
+    if (until - touchedAt > 300) {
+      setTimeout(resolve, ms);
+      return;
+    }
+    channel.port1.onmessage = () => {
+      if (performance.now() >= until) resolve();
+      else channel.port2.postMessage(0);
+    };
+    channel.port2.postMessage(0);
+  });
   // Each sleep's length, start and end (WebClock::SleepMs); the tests' probes time frames here.
   g.slept = () => {};
 
-  // ---- The canvas
+  // ---- The canvas: the frame at 1x, pixel for pixel; or, where the frame is shown at a size that
+  // is no whole scale (full screen), enlarged by the whole factor of sharp bilinear, each frame
+  // pixel a square block, for the browser's smooth scaling to reduce to the size shown.
+  let zoom = 1;
+  let plain = null;  // the frame at 1x while the canvas holds it enlarged
+  function enlarge(r) {
+    screen2d.imageSmoothingEnabled = false;
+    screen2d.drawImage(plain.canvas, r[0], r[1], r[2], r[3], r[0] * zoom, r[1] * zoom, r[2] * zoom, r[3] * zoom);
+  }
+  function setZoom(k) {
+    if (k === zoom) return;
+    if (!plain) plain = new OffscreenCanvas(frameW, frameH).getContext('2d', { alpha: false });
+    if (zoom === 1) plain.drawImage(canvas, 0, 0);  // what the canvas shows so far
+    zoom = k;
+    canvas.width = frameW * zoom;
+    canvas.height = frameH * zoom;
+    if (zoom === 1) screen2d.drawImage(plain.canvas, 0, 0);
+    else enlarge([0, 0, frameW, frameH]);
+  }
   g.put = (rgba, width, height, rects, count) => {
     const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                 width, height);
     for (let i = 0; i < count; ++i) {
       const r = HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4);
-      screen2d.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
+      if (zoom === 1) {
+        screen2d.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
+      } else {
+        plain.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
+        enlarge(r);
+      }
     }
     if (!g.firstPaintMs) {
       requestAnimationFrame(() => {
@@ -487,31 +533,36 @@
     document.body.classList.add('running');
     g.layout();
   };
-  // The largest whole scale that fits the page, in device pixels so that each frame pixel is a
-  // sharp square; where even 1x does not fit, the frame is scaled down smoothly. A phone gets the
-  // largest size that fits, its width as a rule, above its touch controls.
+  // The frame's size on the page, in device pixels, by the shared rules (common/Scaling): in a
+  // page the largest whole scale that fits, so each frame pixel is a sharp square, scaled down
+  // smoothly where even 1x does not fit; in full screen the desktop's rule, which fills the height
+  // (sharp bilinear where that is no whole scale). A touch device leaves room for its buttons:
+  // under the frame when upright, in a column on each side when held sideways.
   g.layout = () => {
     if (!runtimeInitialized) return;
     const ratio = window.devicePixelRatio || 1;
-    const controls = document.getElementById('touch');
-    const touch = Boolean(controls) && document.body.classList.contains('touch');
-    const areaW = window.innerWidth, areaH = window.innerHeight - (touch ? controls.offsetHeight : 0);
-    let w, h;
-    if (touch) {
-      const scale = Math.min(areaW / canvas.width, areaH / canvas.height);
-      w = Math.floor(canvas.width * scale * ratio);
-      h = Math.floor(canvas.height * scale * ratio);
-    } else {
-      const fit = Module['_glumpo_web_fit'](canvas.width, canvas.height,
-        Math.floor(areaW * ratio), Math.floor(areaH * ratio));
-      w = Math.floor(fit / 65536);
-      h = fit % 65536;
+    const body = document.body;
+    const touch = body.classList.contains('touch');
+    body.classList.toggle('landscape', touch && window.innerWidth > window.innerHeight);
+    let areaW = window.innerWidth, areaH = window.innerHeight;
+    if (touch && body.classList.contains('landscape')) {
+      for (const side of document.querySelectorAll('#touch .side')) areaW -= side.offsetWidth;
+    } else if (touch) {
+      areaH -= document.getElementById('touch').offsetHeight;
     }
+    const fullscreen = Boolean(document.fullscreenElement) && !touch;
+    const fit = Module['_glumpo_web_fit'](frameW, frameH, Math.floor(areaW * ratio),
+                                          Math.floor(areaH * ratio), fullscreen ? 1 : 0);
+    const w = Math.floor(fit / 65536), h = fit % 65536;
+    const whole = w % frameW === 0 && h % frameH === 0;
+    // Below 1x the browser's smooth reduction does it all; above, the canvas is enlarged first.
+    setZoom(whole || w < frameW ? 1 : Module['_glumpo_web_prescale'](frameW, frameH, w, h));
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
-    canvas.classList.toggle('smooth', w % canvas.width !== 0 || h % canvas.height !== 0);
+    canvas.classList.toggle('smooth', !whole);
   };
   window.addEventListener('resize', () => g.layout());
+  document.addEventListener('fullscreenchange', () => g.layout());
   g.toggleFullscreen = () => {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
