@@ -537,7 +537,8 @@
   // page the largest whole scale that fits, so each frame pixel is a sharp square, scaled down
   // smoothly where even 1x does not fit; in full screen the desktop's rule, which fills the height
   // (sharp bilinear where that is no whole scale). A touch device leaves room for its buttons:
-  // under the frame when upright, in a column on each side when held sideways.
+  // under the frame when upright, in a column on each side when held sideways; there the frame
+  // fills the room below 1x (CSS pixels), whole scales above.
   g.layout = () => {
     if (!runtimeInitialized) return;
     const ratio = window.devicePixelRatio || 1;
@@ -551,14 +552,16 @@
       areaH -= document.getElementById('touch').offsetHeight;
     }
     const fullscreen = Boolean(document.fullscreenElement) && !touch;
-    const fit = Module['_glumpo_web_fit'](frameW, frameH, Math.floor(areaW * ratio),
-                                          Math.floor(areaH * ratio), fullscreen ? 1 : 0);
+    // A phone's whole scales count in CSS pixels: 1x in its device pixels would be a stamp.
+    const unit = touch ? 1 : ratio;
+    const fit = Module['_glumpo_web_fit'](frameW, frameH, Math.floor(areaW * unit),
+                                          Math.floor(areaH * unit), fullscreen ? 1 : 0);
     const w = Math.floor(fit / 65536), h = fit % 65536;
     const whole = w % frameW === 0 && h % frameH === 0;
     // Below 1x the browser's smooth reduction does it all; above, the canvas is enlarged first.
     setZoom(whole || w < frameW ? 1 : Module['_glumpo_web_prescale'](frameW, frameH, w, h));
-    canvas.style.width = (w / ratio) + 'px';
-    canvas.style.height = (h / ratio) + 'px';
+    canvas.style.width = (w / unit) + 'px';
+    canvas.style.height = (h / unit) + 'px';
     canvas.classList.toggle('smooth', !whole);
   };
   window.addEventListener('resize', () => g.layout());
