@@ -124,8 +124,8 @@ async function badAnswersAtInstall(browser) {
 }
 
 // A new build deployed while a tab is paused in a game: a second tab opened then runs the old
-// build too, the paused tab keeps its game (no reload), and the new build takes over only once
-// the paused tab has closed.
+// build too, the paused tab keeps its game (no reload); once it has closed, the other tab offers
+// the new version, and taking the offer runs it.
 async function newBuildWhileAnotherTabPlays(browser) {
   console.log('-- a new build while another tab plays');
   const folder = copyOfSite();
@@ -189,15 +189,19 @@ async function newBuildWhileAnotherTabPlays(browser) {
   check(await canvasNow() !== pausedFrame, 'P there resumes that game: the score goes on');
 
   await playing.close();
-  // The next start of the other tab finds itself the old build's last: the new build takes over
-  // and that tab reloads once to run it.
-  await other.reload();
+  // Alone on the old build now, the other tab offers the new version between games; taken, the
+  // new build takes over and the tab reloads once to run it.
+  const offered = await other.waitForFunction(() => document.body.classList.contains('update') &&
+    getComputedStyle(document.getElementById('update')).display !== 'none', null, { timeout: 8000 })
+    .then(() => true, () => false);
+  check(offered, `the attract screen offers the new version (${await other.evaluate(() => document.getElementById('update').textContent)})`);
+  if (offered) await other.click('#update');
   let now = oldBuild;
   for (let i = 0; i < 40 && now !== newBuild; i++) {
     await other.waitForTimeout(250);
     now = await other.evaluate(() => Module.glumpo.build).catch(() => now);
   }
-  check(now === newBuild, `with the playing tab closed the new build takes over (${now})`);
+  check(now === newBuild, `taken, the offer runs the new build (${now})`);
   check(errors.length === 0, `no console error ${JSON.stringify(errors)}`);
   await context.close();
   await server.stop();
