@@ -77,18 +77,19 @@ async function firstVisit(browser) {
   const listing = listingOf(folder);
   const names = Object.keys(listing.files);
   const twice = [];
-  let bytes = 0;
   for (const name of names) {
     const asked = server.requests('/' + name);
-    bytes += asked.reduce((sum, e) => sum + e.bytes, 0);
     if (asked.length > 1) twice.push(`${name} ${asked.map((e) => e.status + " " + e.dest).join(", ")}`);
   }
   const distinct = names.reduce((sum, n) => sum + listing.files[n], 0);
-  console.log(`     ${server.log.length} requests, ${bytes} bytes of listed files for ${distinct} distinct ` +
-              `(${(bytes / distinct).toFixed(2)} x); the worker keeps ${kept.length} of ${names.length}`);
+  // Everything the server sent, the page's address, the listing and the worker included.
+  const all = server.log.reduce((sum, e) => sum + e.bytes, 0);
+  const extra = fs.statSync(path.join(folder, 'files.json')).size + fs.statSync(path.join(folder, 'sw.js')).size;
+  console.log(`     ${server.log.length} requests, ${all} bytes in all for ${distinct + extra} distinct ` +
+              `(${(all / (distinct + extra)).toFixed(3)} x); the worker keeps ${kept.length} of ${names.length}`);
   check(twice.length === 0, `each listed file is asked for once ${JSON.stringify(twice)}`);
   check(kept.length >= names.length, `the worker keeps every listed file (${kept.length})`);
-  check(bytes <= 1.1 * distinct, `the first visit moves at most 1.1 x the distinct bytes (${(bytes / distinct).toFixed(2)} x)`);
+  check(all <= 1.1 * (distinct + extra), `the first visit moves at most 1.1 x the distinct bytes (${(all / (distinct + extra)).toFixed(3)} x)`);
   check(errors.length === 0, `no console error ${JSON.stringify(errors)}`);
   await context.close();
   await server.stop();
