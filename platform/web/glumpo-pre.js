@@ -468,21 +468,37 @@
   // waits on messages instead, which are not held back, at the price of a busy wait while the
   // screen is touched.
   let touchedAt = -Infinity;
-  for (const type of ['touchstart', 'touchmove', 'touchend']) {
-    window.addEventListener(type, () => { touchedAt = performance.now(); }, { passive: true, capture: true });
-  }
   const channel = new MessageChannel();
-  g.sleep = (ms) => new Promise((resolve) => {
-    const until = performance.now() + ms;
-    if (until - touchedAt > 300) {
-      setTimeout(resolve, ms);
-      return;
-    }
+  let waking = null;  // the sleep under way: { until, resolve }
+  function wakeByMessages() {
     channel.port1.onmessage = () => {
-      if (performance.now() >= until) resolve();
-      else channel.port2.postMessage(0);
+      if (!waking) return;
+      if (performance.now() < waking.until) return void channel.port2.postMessage(0);
+      const w = waking;
+      waking = null;
+      w.resolve();
     };
     channel.port2.postMessage(0);
+  }
+  for (const type of ['touchstart', 'touchmove', 'touchend']) {
+    window.addEventListener(type, () => {
+      touchedAt = performance.now();
+      if (waking && !waking.byMessages) {  // a sleep begun on a timer, which is now held back
+        waking.byMessages = true;
+        wakeByMessages();
+      }
+    }, { passive: true, capture: true });
+  }
+  g.sleep = (ms) => new Promise((resolve) => {
+    const until = performance.now() + ms;
+    const w = { until, resolve, byMessages: until - touchedAt <= 300 };
+    waking = w;
+    if (w.byMessages) return wakeByMessages();
+    setTimeout(() => {
+      if (waking !== w) return;
+      waking = null;
+      resolve();
+    }, ms);
   });
   // Each sleep's length, start and end (WebClock::SleepMs); the tests' probes time frames here.
   g.slept = () => {};

@@ -146,7 +146,10 @@ async function framesUnderAFinger(browser, address) {
         slept(ms, start, end);
         // From the end of one frame's sleep to the end of the next: the frame's period.
         const w = window.frameGaps;
-        if (ms !== g.contract.frameSleepMs) return;
+        if (ms !== g.contract.frameSleepMs) {
+          w.last = 0;  // a pause of the game's own (a death, a level's end): no frame of play
+          return;
+        }
         if (w.last) w.max = Math.max(w.max, end - w.last);
         w.last = end;
         w.frames++;
