@@ -159,6 +159,17 @@ async function clickFrame(page, x, y) {
   await page.mouse.click(s.left + (x + 0.5) * s.width / frame.w, s.top + (y + 0.5) * s.height / frame.h);
 }
 
+// The help page served with the browser build names only keys the page has: the game's keys, F11
+// and Esc (F10 and Alt+Enter are the desktop window's).
+async function helpNamesThePagesKeys(page) {
+  const text = await page.evaluate(async () => (await fetch('how-to-play.html')).text());
+  const named = [...text.matchAll(/<kbd>([^<]+)<\/kbd>/g)].map((m) => m[1]);
+  const pageKeys = new Set(['5', '1', '2', 'P', 'S', 'E', 'M', 'F11', 'Esc']);
+  const foreign = named.filter((k) => !pageKeys.has(k));
+  check(named.length > 0 && foreign.length === 0 && !/F10|Alt/.test(text),
+        `the help page names only the page's keys (${[...new Set(named)].join(' ')}${foreign.length ? '; not: ' + foreign.join(' ') : ''})`);
+}
+
 async function helpOpensOnClick(page, context, size) {
   const popup = context.waitForEvent('page', { timeout: 5000 }).catch(() => null);
   await clickFrame(page, 261, 303);  // the middle of the credits line
@@ -187,6 +198,7 @@ async function fullGame(browser, address) {
   const silent = await page.evaluate(() => Module.glumpo.sound());
   check(!silent.started, 'before the first key or click no audio has started');
 
+  await helpNamesThePagesKeys(page);
   await helpOpensOnClick(page, context, '2x');
   await page.setViewportSize({ width: 400, height: 450 });
   await page.waitForTimeout(100);
