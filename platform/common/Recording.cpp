@@ -16,6 +16,8 @@ constexpr int kInlineBias = 7;
 constexpr int kInlineEscape = 15;
 constexpr std::int64_t kMaxCoordinate = 1 << 16;
 constexpr std::uint64_t kMaxKeyCode = 255;
+// No picture the decoders accept is larger a side.
+constexpr int kMaxPictureSide = 4096;
 constexpr int kNoEvent = 5;
 
 std::uint32_t Zig(std::int32_t v) {
@@ -157,6 +159,13 @@ Answer DecodeEntry(Bytes& in) {
       a.read.length = in.Varint(1ull << 40, "file length");
       for (int i = 0; i < 8; ++i) a.read.digest |= static_cast<std::uint64_t>(in.Byte()) << (8 * i);
       break;
+    case 9:
+      if (low != 0) in.Bad("bad picture answer");
+      a.ask = Ask::kPicture;
+      a.width = static_cast<int>(in.Varint(kMaxPictureSide, "picture width"));
+      a.height = static_cast<int>(in.Varint(kMaxPictureSide, "picture height"));
+      if ((a.width == 0) != (a.height == 0)) in.Bad("bad picture size");
+      break;
     default:
       in.Bad("unknown answer tag");
   }
@@ -230,6 +239,7 @@ Answer Expectation::Expected(Ask ask, std::int32_t arg) const {
       a.yes = true;
       break;
     case Ask::kRead:
+    case Ask::kPicture:
       break;
   }
   return a;
@@ -277,6 +287,8 @@ bool SameAnswer(const Answer& a, const Answer& b) {
       return a.cursor == b.cursor;
     case Ask::kRead:
       return a.read == b.read;
+    case Ask::kPicture:
+      return a.width == b.width && a.height == b.height;
   }
   return false;
 }
@@ -383,6 +395,11 @@ void RecordingWriter::Emit(const Answer& a, std::int32_t clockDiff) {
       tag(8, 0);
       PutVarint(out_, a.read.length);
       for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(a.read.digest >> (8 * i)));
+      break;
+    case Ask::kPicture:
+      tag(9, 0);
+      PutVarint(out_, static_cast<std::uint64_t>(std::clamp(a.width, 0, kMaxPictureSide)));
+      PutVarint(out_, static_cast<std::uint64_t>(std::clamp(a.height, 0, kMaxPictureSide)));
       break;
   }
 }

@@ -51,6 +51,7 @@ enum class Ask : std::uint8_t {
   kCursor = 6,   // Cursor::ShowCursor
   kExists = 7,   // Files::ProgramFileExists
   kRead = 8,     // Files::ReadProgramFile: its length (0: nothing) and digest
+  kPicture = 9,  // Pictures::DecodePicture: the picture's size (0 x 0: nothing decoded)
 };
 
 struct FileRead {
@@ -68,6 +69,8 @@ struct Answer {
   std::optional<platform::InputEvent> event;  // kEvent
   int cursor = 0;                             // kCursor
   FileRead read;                              // kRead
+  int width = 0;                              // kPicture
+  int height = 0;
 };
 
 // What the writer and the reader both expect the next answer to be, from the answers so far.

@@ -112,6 +112,18 @@ std::string Recorder::ProgramFileAddress(std::string_view name) {
   return inner_.files.ProgramFileAddress(name);
 }
 
+std::optional<platform::Image> Recorder::DecodePicture(std::span<const std::uint8_t> file) {
+  std::optional<platform::Image> picture = inner_.pictures.DecodePicture(file);
+  Answer a;
+  a.ask = Ask::kPicture;
+  if (picture) {
+    a.width = picture->width;
+    a.height = picture->height;
+  }
+  Write(a, 0);
+  return picture;
+}
+
 Player::Player(platform::Platform real, RecordingReader& reader, PlayerOptions options)
     : real_(real), reader_(reader), options_(std::move(options)), offset_(real.clock.NowMs()) {}
 
@@ -156,20 +168,35 @@ bool Player::ProgramFileExists(std::string_view) {
   return reader_.Next(Ask::kExists, 0).yes;
 }
 
+void Player::WarnOtherArtwork(std::string_view what) {
+  if (warned_) return;
+  warned_ = true;
+  if (options_.warn) {
+    options_.warn("recorded with other artwork (" + std::string(what) +
+                  " differs); the replay may look different");
+  }
+}
+
 std::optional<std::vector<std::uint8_t>> Player::ReadProgramFile(std::string_view name,
                                                                  std::size_t maxBytes) {
   const FileRead recorded = reader_.Next(Ask::kRead, 0).read;
   if (recorded.length == 0) return std::nullopt;  // the run had no such file
   std::optional<std::vector<std::uint8_t>> bytes = real_.files.ReadProgramFile(name, maxBytes);
   const bool same = bytes && bytes->size() == recorded.length && Digest(*bytes) == recorded.digest;
-  if (!same && !warned_) {
-    warned_ = true;
-    if (options_.warn) {
-      options_.warn("recorded with other artwork (" + std::string(name) +
-                    " differs); the replay may look different");
-    }
-  }
-  return bytes;
+  if (!same) WarnOtherArtwork(name);
+  // The run had the file: whatever is here now, the game gets one, as it did.
+  return bytes ? std::move(bytes) : std::vector<std::uint8_t>{};
+}
+
+std::optional<platform::Image> Player::DecodePicture(std::span<const std::uint8_t> file) {
+  const Answer recorded = reader_.Next(Ask::kPicture, 0);
+  if (recorded.width == 0) return std::nullopt;  // it did not decode in the run
+  std::optional<platform::Image> picture = real_.pictures.DecodePicture(file);
+  if (picture && picture->width == recorded.width && picture->height == recorded.height)
+    return picture;
+  if (picture) WarnOtherArtwork("a picture");
+  const auto pixels = static_cast<std::size_t>(recorded.width) * recorded.height;
+  return platform::Image{recorded.width, recorded.height, std::vector<std::uint32_t>(pixels, 0u)};
 }
 
 std::string Player::ProgramFileAddress(std::string_view name) {

@@ -24,7 +24,8 @@ class Recorder final : public platform::Backend,
                        public platform::Keyboard,
                        public platform::EventQueue,
                        public platform::Cursor,
-                       public platform::Files {
+                       public platform::Files,
+                       public platform::Pictures {
  public:
   Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink);
   ~Recorder() override { Finish(); }
@@ -32,8 +33,8 @@ class Recorder final : public platform::Backend,
   Recorder& operator=(const Recorder&) = delete;
 
   platform::Platform Services() override {
-    return {*this,          *this,       *this,      *this,         *this,
-            inner_.pictures, inner_.text, inner_.audio, inner_.display, inner_.desktop};
+    return {*this, *this, *this, *this, *this, *this, inner_.text, inner_.audio, inner_.display,
+            inner_.desktop};
   }
   // Writes the end mark and the rest; later answers are not written.
   void Finish();
@@ -50,6 +51,9 @@ class Recorder final : public platform::Backend,
   std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
                                                            std::size_t maxBytes) override;
   std::string ProgramFileAddress(std::string_view name) override;
+  // Whether a picture decodes, and its size, change what the game does (what it paints, what
+  // it waits for), so they are answers too.
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
 
  private:
   void Write(const Answer& a, std::int32_t arg);
@@ -81,13 +85,14 @@ class Player final : public platform::Backend,
                      public platform::EventQueue,
                      public platform::Cursor,
                      public platform::Files,
+                     public platform::Pictures,
                      public platform::Desktop {
  public:
   Player(platform::Platform real, RecordingReader& reader, PlayerOptions options = {});
 
   platform::Platform Services() override {
-    return {*this,        *this,      *this,       *this,         *this,
-            real_.pictures, real_.text, real_.audio, real_.display, *this};
+    return {*this, *this, *this, *this, *this, *this, real_.text, real_.audio, real_.display,
+            *this};
   }
   // The game's clock as last answered, without asking the recording.
   std::int32_t Now() const { return reader_.Clock(); }
@@ -103,12 +108,17 @@ class Player final : public platform::Backend,
   std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
                                                            std::size_t maxBytes) override;
   std::string ProgramFileAddress(std::string_view name) override;
+  // The backend's picture where it has the recorded size; where it has none (other artwork, or
+  // no decoder, as in the browser build's tools), a black one of that size, so the game goes
+  // exactly as recorded.
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
   void OpenAddress(std::string_view) override {}  // a recorded click opens nothing
   void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
   void ShowWindow() override { real_.desktop.ShowWindow(); }
 
  private:
   void PaceTo(std::int32_t recordedMs);
+  void WarnOtherArtwork(std::string_view what);
 
   platform::Platform real_;
   RecordingReader& reader_;

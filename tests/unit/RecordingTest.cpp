@@ -60,6 +60,13 @@ Asked Read(std::uint64_t length, std::uint64_t digest) {
   a.read = {length, digest};
   return {a, 0};
 }
+Asked Picture(int width, int height) {
+  Answer a;
+  a.ask = Ask::kPicture;
+  a.width = width;
+  a.height = height;
+  return {a, 0};
+}
 
 Bytes Encode(const std::vector<Asked>& answers, bool finish = true,
              std::uint32_t rules = common::kRulesVersion) {
@@ -74,7 +81,7 @@ Bytes Encode(const std::vector<Asked>& answers, bool finish = true,
 }
 
 // A run of every kind of answer: clock steps inside and beyond the tag's inline range, a wrap
-// of the 32-bit clock, key changes, every event kind, cursor counts and file answers.
+// of the 32-bit clock, key changes, every event kind, cursor counts, file and picture answers.
 std::vector<Asked> EveryKind() {
   return {Clock(Ask::kNow, 0),
           Clock(Ask::kNow, 153),
@@ -105,7 +112,10 @@ std::vector<Asked> EveryKind() {
           Yes(Ask::kExists, true),
           Yes(Ask::kExists, false),
           Read(0, 0),
-          Read(123456, 0x0123456789abcdefull)};
+          Read(123456, 0x0123456789abcdefull),
+          Picture(0, 0),
+          Picture(448, 496),
+          Picture(4096, 1)};
 }
 
 void ExpectSame(const Answer& got, const Answer& want, std::size_t i) {
@@ -311,6 +321,29 @@ TEST(Player, AnswersAsRecordedAndKeepsTheWatcherOut) {
   EXPECT_EQ(os.Now(), player.Now());  // kept the recorded pace
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("glumpo-32.png"), std::string::npos);
+}
+
+// A backend whose pictures never decode, as in the browser build's tools, which carry no decoder.
+class NoPictures : public headless::HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t>) override {
+    return std::nullopt;
+  }
+};
+
+// Whether a picture decoded changes what the game paints, and so whether it waits: the player
+// answers it as recorded, so a game recorded in a real window (with its real clock) plays the
+// same without a decoder.
+TEST(Player, PlaysTheSameGameWhereThePicturesDoNotDecode) {
+  common::RecordingReader reader(
+      common::LoadRecordingFile(GLUMPO_RECORDINGS_DIR "/ok-window.replay"));
+  NoPictures os(testing::BuildFolder());
+  common::Player player(os.Services(), reader, {[](const std::string&) {}});
+  frontend::Game game(player.Services());
+  testing::RunUntilClosed(game);
+  EXPECT_EQ(reader.Taken(), reader.Check().answers);
+  EXPECT_EQ(game.Settings.InGame, 0) << "the recorded game was over before its Esc";
 }
 
 TEST(Player, EscFromTheWatcherEndsTheWatch) {

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The frame's questions: five key polls, a sleep, a pending check, a clock reading.
     constexpr Ask kFrame[] = {Ask::kKey, Ask::kKey, Ask::kKey, Ask::kKey, Ask::kKey,
                               Ask::kSleep, Ask::kPending, Ask::kNow, Ask::kEvent, Ask::kWait,
-                              Ask::kCursor, Ask::kExists, Ask::kRead};
+                              Ask::kCursor, Ask::kExists, Ask::kRead, Ask::kPicture};
     constexpr std::size_t n = sizeof kFrame / sizeof kFrame[0];
     for (std::size_t i = 0; i < 1000000; ++i) {
       const Ask ask = kFrame[(i + order) % (order & 1 ? n : 8)];
