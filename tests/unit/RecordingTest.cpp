@@ -109,13 +109,13 @@ std::vector<Asked> EveryKind() {
           Cursor(false, -1),
           Cursor(true, 0),
           Cursor(true, 5),
+          Picture(0, 0),
+          Picture(448, 496),
+          Picture(4096, 1),
           Yes(Ask::kExists, true),
           Yes(Ask::kExists, false),
           Read(0, 0),
-          Read(123456, 0x0123456789abcdefull),
-          Picture(0, 0),
-          Picture(448, 496),
-          Picture(4096, 1)};
+          Read(123456, 0x0123456789abcdefull)};
 }
 
 void ExpectSame(const Answer& got, const Answer& want, std::size_t i) {
@@ -238,7 +238,7 @@ const BadFile kBadFiles[] = {
        b.resize(b.size() - 12);
        return b;
      },
-     nullptr, 29},  // all but the last file read
+     nullptr, 32},  // all but the last file read
     {"CutBeforeAnyAnswer", [] { return Header(); }, nullptr, 0},
 };
 
