@@ -138,7 +138,9 @@ class Display {
  public:
   virtual ~Display() = default;
   // Shows the composed window frame; only the dirty rectangles need sending. Never waits for
-  // vertical sync.
+  // vertical sync. It may return before the display has the pixels; they are there by the end of
+  // the next sleep or wait. The frame outlives the display and holds what was shown until the
+  // next Present, so a backend may repaint from it instead of keeping a copy.
   virtual void Present(const Image& frame, std::span<const Rect> dirty) = 0;
 };
 

@@ -16,6 +16,7 @@ std::int32_t SdlClock::NowMs() {
 }
 
 void SdlClock::Settle() {
+  input_.EndKeyPass();
   input_.ApplyDisplayRequests();
   HoldWhileAway();
 }
@@ -27,6 +28,7 @@ void SdlClock::HoldWhileAway() {
   window_.SetDimmed(true);
   // Exposures repaint (dimmed) as they are drained; the focus coming back ends the hold.
   while (input_.Away() && !input_.Closing()) {
+    window_.AwaitTransfer();
     SDL_WaitEventTimeout(nullptr, kSdlSliceMs);
     input_.Drain();
   }
@@ -41,12 +43,14 @@ void SdlClock::SleepMs(int ms) {
   for (;;) {
     // Nothing is saved at the end, so a signal need not wait for the sleep to run out.
     if (input_.Signalled() || TerminationSignals::Arrived())
-      return;
+      break;
     const std::int32_t left = common::MsUntil(deadline, NowMs());
     if (left <= 0)
-      return;
+      break;
     SDL_Delay(static_cast<Uint32>(std::min(left, kSdlSliceMs)));
   }
+  // The frame presented before the sleep is on the display when it ends.
+  window_.AwaitTransfer();
 }
 
 }  // namespace glumpo::sdl

@@ -117,8 +117,10 @@ void SdlInput::OpenControllers() {
   }
 }
 
-void SdlInput::PumpAndOpenControllers() {
+void SdlInput::Pump() {
+  window_.AwaitTransfer();
   SDL_PumpEvents();
+  pumpedAtMs_ = SDL_GetTicks64();
   if (controllersReady_)
     OpenControllers();
 }
@@ -127,7 +129,19 @@ platform::KeyState SdlInput::PollKey(int keyCode) {
   if (keyCode <= kNoVirtualKey || keyCode >= kVirtualKeyCount)
     return {};
   // Pumping refreshes the keyboard state and runs the watch, but leaves the queue to the window.
-  PumpAndOpenControllers();
+  // A frame polls each of its keys once, within a millisecond: the first poll of the pass pumps
+  // for them all (about six system calls each), and a key polled again, a new millisecond or a
+  // rest begins the next pass. Open controllers are read at every poll; that costs no call to
+  // the window server.
+  if (!keyPassOpen_ || polledInPass_.test(static_cast<std::size_t>(keyCode)) ||
+      pumpedAtMs_ != SDL_GetTicks64()) {
+    Pump();
+    keyPassOpen_ = true;
+    polledInPass_.reset();
+  } else if (!controllers_.empty()) {
+    SDL_GameControllerUpdate();
+  }
+  polledInPass_.set(static_cast<std::size_t>(keyCode));
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   platform::KeyState result;
@@ -158,6 +172,8 @@ void SdlInput::PushPointer(Point at) {
 }
 
 void SdlInput::Take(const SDL_Event& event) {
+  // An exposure just before may have handed a repaint to the presenter.
+  window_.AwaitTransfer();
   switch (event.type) {
     case SDL_KEYDOWN: {
       const DisplayCommand command =
@@ -261,7 +277,7 @@ void SdlInput::Motion(const SDL_MouseMotionEvent& motion) {
 }
 
 // Takes the desktop's close requests out of SDL's queue, wherever they are in it.
-int SDLCALL TakeCloseRequests(void* found, SDL_Event* event) {
+int SDLCALL IsCloseRequest(void* found, SDL_Event* event) {
   if (event->type == SDL_QUIT ||
       (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)) {
     *static_cast<bool*>(found) = true;
@@ -271,9 +287,15 @@ int SDLCALL TakeCloseRequests(void* found, SDL_Event* event) {
 }
 
 void SdlInput::LookForClose() {
-  SDL_PumpEvents();
+  // Whatever else was pumped this millisecond serves here too.
+  if (pumpedAtMs_ != SDL_GetTicks64())
+    Pump();
+  TakeCloseRequests();
+}
+
+void SdlInput::TakeCloseRequests() {
   bool found = false;
-  SDL_FilterEvents(&TakeCloseRequests, &found);
+  SDL_FilterEvents(&IsCloseRequest, &found);
   if (TerminationSignals::Take()) {
     signalled_ = true;
     found = true;
@@ -300,11 +322,12 @@ void SdlInput::ApplyDisplayRequests() {
 }
 
 void SdlInput::Drain() {
-  PumpAndOpenControllers();
+  Pump();
+  EndKeyPass();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Take(event);
-  LookForClose();
+  TakeCloseRequests();
 }
 
 bool SdlInput::Closing() const {
@@ -334,8 +357,11 @@ std::optional<InputEvent> SdlInput::NextEvent() {
 }
 
 void SdlInput::Block(std::int32_t ms) {
-  // Wakes on any SDL event; Drain then throws away the ones that do not count.
+  // Wakes on any SDL event; Drain then throws away the ones that do not count. SDL pumps inside.
+  window_.AwaitTransfer();
   SDL_WaitEventTimeout(nullptr, std::min<std::int32_t>(ms, kSdlSliceMs));
+  pumpedAtMs_ = SDL_GetTicks64();
+  EndKeyPass();
 }
 
 }  // namespace glumpo::sdl

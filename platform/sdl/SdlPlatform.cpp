@@ -69,7 +69,7 @@ class SdlBackend final : public platform::Backend {
   // waits read the clock.
   SdlClock clock_{input_, *window_};
   SdlInput input_{*window_, clock_};
-  SdlCursor cursor_;
+  SdlCursor cursor_{*window_};
   common::FolderFiles files_;
   codecs::CodecPictures pictures_;
   SdlText text_;

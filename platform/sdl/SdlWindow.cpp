@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/codecs/PictureDecoder.h"
 
@@ -43,8 +44,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Size frame, std::string& error) {
 
 SdlWindow::SdlWindow(WindowHandle window, Size frame)
     : window_(std::move(window)),
+      // A helper thread only where SDL's window surface is a plain X11 image (see the presenter).
+      presenter_(window_.get(), [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver != nullptr && std::strcmp(driver, "x11") == 0;
+      }()),
       frame_(frame),
-      shown_(static_cast<std::size_t>(frame.w) * frame.h, 0),
       windowSize_(frame),
       laidOutFor_(frame),
       placement_{frame, {0, 0, frame.w, frame.h}} {}
@@ -97,12 +102,14 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& area
   const std::uint32_t* source = nullptr;
   int sourcePitch = 0;
   if (shown.w == frame_.w && shown.h == frame_.h) {
-    // 1x: straight from the kept frame.
-    source = shown_.data() + static_cast<std::size_t>(y0 - shown.y) * frame_.w + (x0 - shown.x);
+    // 1x: straight from the shown frame.
+    source = shown_->pixels.data() + static_cast<std::size_t>(y0 - shown.y) * frame_.w +
+             (x0 - shown.x);
     sourcePitch = frame_.w * 4;
   } else {
     staging_.resize(static_cast<std::size_t>(width) * height);
-    common::ScalePixels(placement_, shown_, columns_, rows_, {x0, y0, width, height}, staging_);
+    common::ScalePixels(placement_, shown_->pixels, columns_, rows_, {x0, y0, width, height},
+                        staging_);
     source = staging_.data();
     sourcePitch = width * 4;
   }
@@ -137,29 +144,25 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& area
 }
 
 void SdlWindow::Present(const platform::Image& frame, std::span<const platform::Rect> dirty) {
-  const int width = std::min(frame.width, frame_.w);
-  const int height = std::min(frame.height, frame_.h);
-  if (frame.pixels.size() <
-      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(std::max(frame.height, 0)))
+  // Only a frame of the window's own size is kept and shown; the game has no other.
+  if (frame.width != frame_.w || frame.height != frame_.h ||
+      frame.pixels.size() != static_cast<std::size_t>(frame_.w) * frame_.h)
     return;
   std::vector<platform::Rect> changed;
   changed.reserve(dirty.size());
   for (const platform::Rect& r : dirty) {
     const int x0 = std::max(r.x, 0);
     const int y0 = std::max(r.y, 0);
-    const int x1 = std::min(r.x + r.w, width);
-    const int y1 = std::min(r.y + r.h, height);
-    if (x0 >= x1 || y0 >= y1)
-      continue;
-    for (int y = y0; y < y1; ++y) {
-      const auto from = frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width;
-      std::copy(from + x0, from + x1,
-                shown_.begin() + static_cast<std::ptrdiff_t>(y) * frame_.w + x0);
-    }
-    changed.push_back({x0, y0, x1 - x0, y1 - y0});
+    const int x1 = std::min(r.x + r.w, frame_.w);
+    const int y1 = std::min(r.y + r.h, frame_.h);
+    if (x0 < x1 && y0 < y1)
+      changed.push_back({x0, y0, x1 - x0, y1 - y0});
   }
   if (changed.empty())
     return;
+  // The surface is the presenter's until its transfer is done.
+  AwaitTransfer();
+  shown_ = &frame;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   // A new size (full screen, zoom, or the window server's doing) needs every pixel anew.
@@ -169,36 +172,50 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
   }
   std::vector<SDL_Rect> rects;
   rects.reserve(changed.size());
-  bool sent = true;
+  bool painted = true;
   for (const platform::Rect& r : changed) {
     // A smoothed pixel mixes its neighbours: the rectangle widens by the filter's reach.
     const SDL_Rect covered =
-        PaintScaled(surface, common::AffectedWindowPixels(placement_, r), sent);
+        PaintScaled(surface, common::AffectedWindowPixels(placement_, r), painted);
     if (covered.w > 0 && covered.h > 0)
       rects.push_back(covered);
   }
-  if (rects.empty())
-    return;
-  sent = sent && SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(),
-                                              static_cast<int>(rects.size())) == 0;
-  // A surface that went invalid (the window changed under us) is fetched anew and filled whole.
-  if (!sent)
+  // A surface that went invalid (the window changed under us) is fetched anew and filled whole;
+  // a transfer that fails does the same when it is awaited.
+  if (!painted) {
     RepaintAll();
+    return;
+  }
+  presenter_.Send(std::move(rects));
+}
+
+void SdlWindow::AwaitTransfer() {
+  if (presenter_.Finish())
+    return;
+  // Once more, whole; a second failure waits for the next present, as a failed repaint always did.
+  RepaintAll();
+  presenter_.Finish();
 }
 
 void SdlWindow::RepaintAll() {
+  presenter_.Finish();
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
     return;
   Relayout(*surface);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   bool ok = true;
-  PaintScaled(surface, placement_.shown, ok);
+  if (shown_ != nullptr)
+    PaintScaled(surface, placement_.shown, ok);
   if (ok)
-    SDL_UpdateWindowSurface(window_.get());
+    presenter_.Send({SDL_Rect{0, 0, surface->w, surface->h}});
 }
 
 void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
+  // Called at every rest: with nothing asked it must not wait for the transfer it overlaps.
+  if (fullscreen == fullscreen_ && sizeSteps <= 0)
+    return;
+  AwaitTransfer();
   Size size = windowSize_;
   if (sizeSteps > 0) {
     if (const std::optional<Size> usable = Usable()) {
@@ -249,12 +266,14 @@ void SdlWindow::EnterFullscreen() {
 void SdlWindow::SetDimmed(bool dimmed) {
   if (dimmed == dimmed_)
     return;
+  AwaitTransfer();
   dimmed_ = dimmed;
   RepaintAll();
 }
 
 void SdlWindow::SetWindowIdentity(std::string_view caption,
                                   std::span<const std::uint8_t> iconPng) {
+  AwaitTransfer();
   SDL_SetWindowTitle(window_.get(), std::string(caption).c_str());
   std::optional<codecs::RgbaImage> image = codecs::DecodeRgbaPng(iconPng, kMaxIconSide);
   if (!image)
@@ -267,11 +286,13 @@ void SdlWindow::SetWindowIdentity(std::string_view caption,
 }
 
 void SdlWindow::OpenAddress(std::string_view address) {
+  AwaitTransfer();
   if (bursts_.Opens(SDL_GetTicks64()))
     SDL_OpenURL(std::string(address).c_str());
 }
 
 void SdlWindow::ShowWindow() {
+  AwaitTransfer();
   // As large as sits comfortably on the desktop: whole zooms only, with room to spare.
   if (const std::optional<Size> usable = Usable()) {
     windowSize_ = common::StartSize(frame_, *usable);

@@ -2,6 +2,7 @@
 // virtual game controller. Covers the controller path, the display keys and click mapping.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -190,6 +191,13 @@ TEST_F(Backend, WithoutAControllerKeysAreUp) {
     EXPECT_FALSE(g_platform->keys.PollKey(key).downNow) << key;
 }
 
+// A presented frame must live as long as the display, which may repaint from it.
+Image& Kept(Image image) {
+  static std::deque<Image> frames;
+  frames.push_back(std::move(image));
+  return frames.back();
+}
+
 Image Pattern() {
   Image frame;
   frame.width = 527;
@@ -247,7 +255,7 @@ TEST_F(Backend, AQueryChangesNoModeTheSleepAndTheWaitApplyIt) {
 }
 
 TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
-  const Image frame = Pattern();
+  const Image& frame = Kept(Pattern());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   ASSERT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
   EXPECT_EQ(drive::WindowPixel({10, 20}), frame.pixels[20 * 527 + 10]);
@@ -278,7 +286,7 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   EXPECT_EQ(drive::WindowPixel({screen->w - 1, screen->h - 1}), 0u);
 
   // A dirty rectangle lands at its scaled place.
-  Image changed = frame;
+  Image& changed = Kept(frame);
   for (int y = 300; y < 310; ++y)
     for (int x = 200; x < 210; ++x)
       changed.pixels[static_cast<std::size_t>(y) * 527 + x] = 0xFFFFFF;
@@ -442,7 +450,7 @@ TEST_F(Backend, WithoutEverHavingTheFocusNothingIsHeld) {
 }
 
 TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
-  Image frame = Pattern();
+  Image& frame = Kept(Pattern());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   const std::uint32_t lit = drive::WindowPixel({100, 200});
   ASSERT_NE(lit, 0u);

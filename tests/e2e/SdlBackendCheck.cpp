@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,8 @@ struct Shot {
 
 // The window as the X server shows it, read back through ImageMagick as a binary PPM.
 std::optional<Shot> Screenshot() {
+  // A present reaches the display by the end of the next sleep.
+  g_platform->clock.SleepMs(0);
   const std::string ppm = Capture("import -window " + g_windowId + " -depth 8 ppm:- 2>/dev/null");
   std::istringstream in(ppm);
   std::string magic;
@@ -127,6 +130,13 @@ Image Quadrants() {
   frame.pixels[0] = 0xFFFFFF;
   frame.pixels[static_cast<std::size_t>(kWidth) * kHeight - 1] = 0x808080;
   return frame;
+}
+
+// A presented frame must live as long as the display, which may repaint from it.
+Image& Kept(Image image) {
+  static std::deque<Image> frames;
+  frames.push_back(std::move(image));
+  return frames.back();
 }
 
 void ExpectQuadrants(const Shot& shot) {
@@ -182,7 +192,7 @@ TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
 }
 
 TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
-  const Image frame = Quadrants();
+  const Image& frame = Kept(Quadrants());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   const std::optional<Shot> shot = Screenshot();
   ASSERT_TRUE(shot);
@@ -192,7 +202,7 @@ TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
 }
 
 TEST_F(Backend, OnlyDirtyRectanglesAreSentAndOutsideOnesAreClipped) {
-  Image frame = Quadrants();
+  Image& frame = Kept(Quadrants());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   FillRect(frame, {10, 10, 40, 40}, 0x00FFFF);    // sent
   FillRect(frame, {100, 100, 40, 40}, 0xFF00FF);  // changed, but not marked dirty
@@ -211,7 +221,7 @@ TEST_F(Backend, OnlyDirtyRectanglesAreSentAndOutsideOnesAreClipped) {
 }
 
 TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
-  const Image frame = Quadrants();
+  const Image& frame = Kept(Quadrants());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   // Unmapping throws the window's contents away; mapping it again exposes it.
   Shell("xdotool windowunmap --sync " + g_windowId + " && xdotool windowmap --sync " + g_windowId);
@@ -229,7 +239,7 @@ TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
 }
 
 TEST_F(Backend, WindowSurfaceReplacedAfterAResizeStillShowsTheFrame) {
-  Image frame = Quadrants();
+  Image& frame = Kept(Quadrants());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   // Nothing in the game resizes the window, but the window server may; SDL then drops the
   // window surface and the next frame must go to a new one.
@@ -599,7 +609,7 @@ TEST(NoDisplay, ADriverChosenOnPurposeIsHonoured) {
   unsetenv("SDL_VIDEODRIVER");
   ASSERT_TRUE(backend);
   const Platform os = backend->Services();
-  const Image frame = Quadrants();
+  const Image& frame = Kept(Quadrants());
   os.display.Present(frame, std::span(&kWhole, 1));
   os.desktop.ShowWindow();
 }
