@@ -152,6 +152,10 @@ class Desktop {
   // called once at start-up. An empty or broken icon leaves the desktop's default.
   virtual void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) = 0;
   virtual void ShowWindow() = 0;
+  // While a game is being played the screen stays on (no screensaver, no power saving); on the
+  // attract screen the desktop's own settings rule. A held game lets the screen sleep whatever
+  // was asked.
+  virtual void KeepAwake(bool awake) = 0;
 };
 
 // The services the game runs on, each a part of the backend that serves it. Cheap to copy: it

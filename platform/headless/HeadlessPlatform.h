@@ -81,6 +81,8 @@ class HeadlessPlatform : public platform::Backend,
   // The icon file's bytes the game gave with its caption.
   const std::vector<std::uint8_t>& Icon() const { return icon_; }
   bool WindowShown() const { return shown_; }
+  // Every KeepAwake request, in order.
+  const std::vector<bool>& AwakeRequests() const { return awakeRequests_; }
   std::int32_t Now() const { return now_; }
 
   // Platform.
@@ -99,6 +101,7 @@ class HeadlessPlatform : public platform::Backend,
   void OpenAddress(std::string_view address) override;
   void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
   void ShowWindow() override { shown_ = true; }
+  void KeepAwake(bool awake) override { awakeRequests_.push_back(awake); }
 
  private:
   struct Key {
@@ -123,6 +126,7 @@ class HeadlessPlatform : public platform::Backend,
   std::string caption_;
   std::vector<std::uint8_t> icon_;
   bool shown_ = false;
+  std::vector<bool> awakeRequests_;
   platform::Text* text_ = nullptr;
   bool keepScreen_ = false;
   platform::Image screen_;

@@ -160,6 +160,8 @@ std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click that gives the window the focus is a click too, as on the desktop the game comes from.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL would keep the screensaver away for as long as the program runs; the game says when.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The backend catches the termination signals itself (SIGHUP too), see TerminationSignals.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const WindowClass windowClass;

@@ -268,7 +268,23 @@ void SdlWindow::SetDimmed(bool dimmed) {
     return;
   AwaitTransfer();
   dimmed_ = dimmed;
+  ApplyAwake();
   RepaintAll();
+}
+
+void SdlWindow::KeepAwake(bool awake) {
+  if (awake == awake_)
+    return;
+  AwaitTransfer();
+  awake_ = awake;
+  ApplyAwake();
+}
+
+void SdlWindow::ApplyAwake() {
+  if (awake_ && !dimmed_)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 void SdlWindow::SetWindowIdentity(std::string_view caption,

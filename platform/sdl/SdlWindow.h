@@ -50,6 +50,8 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   bool Fullscreen() const { return fullscreen_; }
   void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
   void ShowWindow() override;
+  // SDL's screensaver switch; a dimmed (held) window always lets the screensaver work.
+  void KeepAwake(bool awake) override;
   // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell;
   // a burst of requests opens one page.
   void OpenAddress(std::string_view address) override;
@@ -80,6 +82,9 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // Full screen made by covering the screen with the window (no window manager).
   bool coveringScreen_ = false;
   bool dimmed_ = false;
+  bool awake_ = false;
+  // Turns SDL's screensaver inhibition on or off as awake_ and dimmed_ say.
+  void ApplyAwake();
   // The frame's size in the window (F10 changes it), which also is the window's size.
   Size windowSize_;
   Size laidOutFor_;

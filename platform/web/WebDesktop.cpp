@@ -12,6 +12,7 @@ EM_JS(void, web_open, (const char* address, int length),
 EM_JS(void, web_identity, (const char* caption, int length, const std::uint8_t* png, int size),
       { Module.glumpo.identity(UTF8ToString(caption, length), png, size); });
 EM_JS(void, web_show, (int width, int height), { Module.glumpo.show(width, height); });
+EM_JS(void, web_keep_awake, (int awake), { Module.glumpo.keepAwake(awake !== 0); });
 
 }  // namespace
 
@@ -27,5 +28,7 @@ void WebDesktop::SetWindowIdentity(std::string_view caption, std::span<const std
 }
 
 void WebDesktop::ShowWindow() { web_show(frame_.w, frame_.h); }
+
+void WebDesktop::KeepAwake(bool awake) { web_keep_awake(awake ? 1 : 0); }
 
 }  // namespace glumpo::web

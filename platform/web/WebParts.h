@@ -109,6 +109,7 @@ class WebDesktop final : public platform::Desktop {
   void OpenAddress(std::string_view address) override;
   void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
   void ShowWindow() override;
+  void KeepAwake(bool awake) override;
 
  private:
   common::Size frame_;

@@ -454,15 +454,21 @@ TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   const std::uint32_t lit = drive::WindowPixel({100, 200});
   ASSERT_NE(lit, 0u);
+  // The screensaver may start until a game is played, and again while the game is held.
+  EXPECT_TRUE(drive::ScreenSaverEnabled());
+  g_platform->desktop.KeepAwake(true);
+  EXPECT_FALSE(drive::ScreenSaverEnabled());
   drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
   drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
   EXPECT_FALSE(g_platform->events.EventPending());
   std::uint32_t heldPixel = 0;
+  bool saverWhileHeld = false;
   const std::int32_t before = g_platform->clock.NowMs();
   const auto start = std::chrono::steady_clock::now();
   {
     const Later back(400, [&] {
       heldPixel = drive::WindowPixel({100, 200});
+      saverWhileHeld = drive::ScreenSaverEnabled();
       drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
     });
     g_platform->clock.SleepMs(10);
@@ -473,6 +479,10 @@ TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
   EXPECT_EQ(heldPixel, (lit >> 1) & 0x7F7F7Fu);
   EXPECT_EQ(drive::WindowPixel({100, 200}), lit);
   EXPECT_TRUE(TakeEvents().empty());
+  EXPECT_TRUE(saverWhileHeld);
+  EXPECT_FALSE(drive::ScreenSaverEnabled());
+  g_platform->desktop.KeepAwake(false);
+  EXPECT_TRUE(drive::ScreenSaverEnabled());
 }
 
 TEST_F(Backend, ACloseOrASignalEndsTheHold) {
