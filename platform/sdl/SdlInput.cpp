@@ -201,6 +201,7 @@ void SdlInput::Take(const SDL_Event& event) {
       // A press that stayed put is a click, in the frame's own coordinates whatever the scale;
       // the black border around a scaled frame is nothing of the game's.
       if (event.button.button == SDL_BUTTON_LEFT) {
+        FollowDrag();
         if (const std::optional<Point> at = drag_.Release())
           pending_.push_back({InputEvent::Kind::kClick, 0, at->x, at->y});
       }
@@ -262,12 +263,20 @@ void SdlInput::Press(const SDL_MouseButtonEvent& button) {
               !window_.Fullscreen());
 }
 
+void SdlInput::FollowDrag() {
+  const std::optional<Point> corner = drag_.Move(GlobalPointer());
+  if (!corner)
+    return;
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_.Handle(), &x, &y);
+  if (corner->x != x || corner->y != y)
+    SDL_SetWindowPosition(window_.Handle(), corner->x, corner->y);
+}
+
 void SdlInput::Motion(const SDL_MouseMotionEvent& motion) {
   if ((motion.state & SDL_BUTTON_LMASK) != 0) {
-    if (const std::optional<Point> corner = drag_.Move(GlobalPointer())) {
-      SDL_SetWindowPosition(window_.Handle(), corner->x, corner->y);
-      return;
-    }
+    FollowDrag();
     if (drag_.Dragging())
       return;
   }
@@ -327,6 +336,12 @@ void SdlInput::Drain() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Take(event);
+  // A pointer that moved with the window moved nowhere inside it, and SDL reports no motion for
+  // that: a drag follows the pointer on the screen.
+  if (drag_.Dragging()) {
+    window_.AwaitTransfer();
+    FollowDrag();
+  }
   TakeCloseRequests();
 }
 
