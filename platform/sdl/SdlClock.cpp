@@ -26,10 +26,12 @@ void SdlClock::HoldWhileAway() {
     return;
   const std::uint64_t start = SDL_GetTicks64();
   window_.SetDimmed(true);
-  // Exposures repaint (dimmed) as they are drained; the focus coming back ends the hold.
+  // Exposures repaint (dimmed) as they are drained; the focus coming back ends the hold. Held,
+  // the game sleeps until an event (a signal pushes one), not a hundred times a second.
+  const int slice = TerminationSignals::WakesWaits() ? -1 : kSdlSliceMs;
   while (input_.Away() && !input_.Closing()) {
     window_.AwaitTransfer();
-    SDL_WaitEventTimeout(nullptr, kSdlSliceMs);
+    SDL_WaitEventTimeout(nullptr, slice);
     input_.Drain();
   }
   input_.Return();

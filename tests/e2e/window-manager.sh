@@ -64,6 +64,15 @@ shot "$e2e_dir/held2.png"
 [ "$(maker_hash "$e2e_dir/held1.png")" = "$(maker_hash "$e2e_dir/held2.png")" ] ||
   fail "away from the focus, the maker's label still cycles"
 
+# Held, the game sleeps until an event comes: a second with hardly a wake-up (a sleep in 10 ms
+# slices woke it about 100 times).
+wakeups() { cat /proc/"$app_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+w0=$(wakeups)
+sleep 1
+w1=$(wakeups)
+echo "held: $((w1 - w0)) wake-ups in a second"
+[ $((w1 - w0)) -lt 20 ] || fail "held, the game woke $((w1 - w0)) times in a second"
+
 # Covered and uncovered while held, the window is repainted from its last frame, still dimmed.
 read -r gx gy <<<"$(position)"
 xdotool windowmove --sync "$other" $((gx + 150)) $((gy + 250)) 2>/dev/null
