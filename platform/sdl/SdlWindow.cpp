@@ -2,6 +2,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +28,32 @@ bool CoversOnX11(SDL_Window* window, const SDL_Rect& bounds) {
   if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0)
     return true;
   return attributes.width >= bounds.w && attributes.height >= bounds.h;
+}
+
+// Hands an X11 desktop every size of the icon as _NET_WM_ICON: width, height, then the pixels
+// as ARGB, one CARDINAL (a C long to Xlib) each, picture after picture. False elsewhere.
+bool SetX11Icons(SDL_Window* window, const std::vector<codecs::RgbaImage>& icons) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  std::vector<unsigned long> cardinals;
+  for (const codecs::RgbaImage& icon : icons) {
+    cardinals.push_back(static_cast<unsigned long>(icon.width));
+    cardinals.push_back(static_cast<unsigned long>(icon.height));
+    for (std::size_t i = 0; i + 3 < icon.rgba.size(); i += 4) {
+      cardinals.push_back((static_cast<unsigned long>(icon.rgba[i + 3]) << 24) |
+                          (static_cast<unsigned long>(icon.rgba[i]) << 16) |
+                          (static_cast<unsigned long>(icon.rgba[i + 1]) << 8) | icon.rgba[i + 2]);
+    }
+  }
+  Display* display = info.info.x11.display;
+  const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+  XChangeProperty(display, info.info.x11.window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(cardinals.data()),
+                  static_cast<int>(cardinals.size()));
+  XFlush(display);
+  return true;
 }
 
 }  // namespace
@@ -288,15 +315,22 @@ void SdlWindow::ApplyAwake() {
 }
 
 void SdlWindow::SetWindowIdentity(std::string_view caption,
-                                  std::span<const std::uint8_t> iconPng) {
+                                  std::span<const std::vector<std::uint8_t>> iconPngs) {
   AwaitTransfer();
   SDL_SetWindowTitle(window_.get(), std::string(caption).c_str());
-  std::optional<codecs::RgbaImage> image = codecs::DecodeRgbaPng(iconPng, kMaxIconSide);
-  if (!image)
+  std::vector<codecs::RgbaImage> icons;
+  for (const std::vector<std::uint8_t>& png : iconPngs) {
+    if (std::optional<codecs::RgbaImage> image = codecs::DecodeRgbaPng(png, kMaxIconSide))
+      icons.push_back(std::move(*image));
+  }
+  if (icons.empty() || SetX11Icons(window_.get(), icons))
     return;
-  SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width,
-                                                        image->height, 32, image->width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32));
+  // SDL's window icon is one picture: the largest, which the desktop scales.
+  const codecs::RgbaImage& largest = *std::max_element(
+      icons.begin(), icons.end(), [](const auto& a, const auto& b) { return a.width < b.width; });
+  SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(largest.rgba.data()), largest.width, largest.height, 32,
+      largest.width * 4, SDL_PIXELFORMAT_RGBA32));
   if (icon)
     SDL_SetWindowIcon(window_.get(), icon.get());
 }

@@ -48,7 +48,9 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // The frame pixel under a point of the window; nothing on the black border.
   std::optional<Point> ToFrame(Point window) const { return common::ToFrame(placement_, window); }
   bool Fullscreen() const { return fullscreen_; }
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
+  // On X11 every size goes to the desktop (_NET_WM_ICON); SDL's own icon takes only one.
+  void SetWindowIdentity(std::string_view caption,
+                         std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
   // SDL's screensaver switch; a dimmed (held) window always lets the screensaver work.
   void KeepAwake(bool awake) override;

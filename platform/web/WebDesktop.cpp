@@ -21,10 +21,13 @@ void WebDesktop::OpenAddress(std::string_view address) {
   web_open(a.c_str(), static_cast<int>(a.size()));
 }
 
-void WebDesktop::SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) {
+void WebDesktop::SetWindowIdentity(std::string_view caption,
+                                   std::span<const std::vector<std::uint8_t>> iconPngs) {
   const std::string c(caption);
-  web_identity(c.c_str(), static_cast<int>(c.size()), iconPng.data(),
-               static_cast<int>(iconPng.size()));
+  // The page's icon is one picture, which the browser scales: the largest.
+  static const std::vector<std::uint8_t> kNone;
+  const std::vector<std::uint8_t>& icon = iconPngs.empty() ? kNone : iconPngs.back();
+  web_identity(c.c_str(), static_cast<int>(c.size()), icon.data(), static_cast<int>(icon.size()));
 }
 
 void WebDesktop::ShowWindow() { web_show(frame_.w, frame_.h); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <csignal>
 #include <cstdio>
@@ -184,11 +185,31 @@ TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
   EXPECT_NE(name.find(std::string("\"") + kCaption + "\""), std::string::npos) << name;
   if (std::getenv("GLUMPO_CHECK_ICON") == nullptr)
     GTEST_SKIP() << "no icon file given";
-  // The script's icon is 32 x 32 opaque yellow: ARGB 0xFFFFFF00 is 4294967040.
+  // The script's icons are opaque yellow squares of 16, 32 and 256 pixels (ARGB 0xFFFFFF00 is
+  // 4294967040); the desktop gets every one, each as width, height, pixels.
   const std::string icon =
-      Capture("xprop -id " + g_windowId + " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
-  EXPECT_NE(icon.find("= 32, 32, 4294967040, 4294967040"), std::string::npos)
-      << icon.substr(0, 200);
+      Capture("xprop -len 4000000 -id " + g_windowId + " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
+  std::istringstream numbers(icon.substr(std::min(icon.find('='), icon.size())));
+  std::vector<unsigned long> values;
+  std::string token;
+  while (numbers >> token) {
+    if (!token.empty() && std::isdigit(static_cast<unsigned char>(token.front())) != 0)
+      values.push_back(std::stoul(token));
+  }
+  std::vector<unsigned long> sides;
+  bool allYellow = true;
+  for (std::size_t at = 0; at + 1 < values.size();) {
+    const unsigned long w = values[at];
+    const unsigned long h = values[at + 1];
+    ASSERT_EQ(w, h) << icon.substr(0, 200);
+    ASSERT_LE(at + 2 + w * h, values.size());
+    sides.push_back(w);
+    for (std::size_t i = at + 2; i < at + 2 + w * h; ++i)
+      allYellow = allYellow && values[i] == 4294967040ul;
+    at += 2 + w * h;
+  }
+  EXPECT_EQ(sides, (std::vector<unsigned long>{16, 32, 256})) << icon.substr(0, 200);
+  EXPECT_TRUE(allYellow);
 }
 
 TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
@@ -628,11 +649,14 @@ int main(int argc, char** argv) {
     if (!backend)
       return 1;
     os.emplace(backend->Services());
-    const char* icon = std::getenv("GLUMPO_CHECK_ICON");
-    const std::vector<std::uint8_t> iconPng =
-        icon != nullptr ? glumpo::common::ReadRegularFile(icon, 1u << 20).value_or(std::vector<std::uint8_t>{})
-                        : std::vector<std::uint8_t>{};
-    os->desktop.SetWindowIdentity(kCaption, iconPng);
+    // The icon files, separated by colons.
+    std::vector<std::vector<std::uint8_t>> iconPngs;
+    if (const char* icons = std::getenv("GLUMPO_CHECK_ICON")) {
+      std::istringstream files(icons);
+      for (std::string file; std::getline(files, file, ':');)
+        iconPngs.push_back(glumpo::common::ReadRegularFile(file, 1u << 20).value_or(std::vector<std::uint8_t>{}));
+    }
+    os->desktop.SetWindowIdentity(kCaption, iconPngs);
     g_visibleBeforeShow = !FindWindow().empty();
     os->desktop.ShowWindow();
     g_windowId = FindWindow();

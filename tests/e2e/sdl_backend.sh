@@ -12,7 +12,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER GLUMPO_CHECK_NO_DISPLAY=1 \
   "$check" --gtest_filter='NoDisplay.*' || status=1
 
 start_xvfb
-convert -size 32x32 xc:yellow "PNG32:$e2e_dir/icon.png"
+icons=
+for side in 16 32 256; do
+  convert -size ${side}x$side xc:yellow "PNG32:$e2e_dir/icon-$side.png"
+  icons=$icons${icons:+:}$e2e_dir/icon-$side.png
+done
 # The dummy sound driver runs the whole mixer path without making a noise.
-GLUMPO_CHECK_ICON="$e2e_dir/icon.png" SDL_AUDIODRIVER=dummy "$check" --gtest_filter='-NoDisplay.*' || status=1
+GLUMPO_CHECK_ICON="$icons" SDL_AUDIODRIVER=dummy "$check" --gtest_filter='-NoDisplay.*' || status=1
 exit $status
