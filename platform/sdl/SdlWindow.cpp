@@ -4,8 +4,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include "platform/codecs/PictureDecoder.h"
 
@@ -54,6 +59,30 @@ bool SetX11Icons(SDL_Window* window, const std::vector<codecs::RgbaImage>& icons
                   static_cast<int>(cardinals.size()));
   XFlush(display);
   return true;
+}
+
+// What SDL starts to open an address on Linux.
+constexpr const char* kOpener = "xdg-open";
+
+// Whether the opener is an executable file in one of PATH's folders, as execlp would find it.
+bool OpenerOnPath() {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/bin:/usr/bin";
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = folders.find(':', start);
+    std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (folder.empty())
+      folder = ".";
+    const std::string file = folder + "/" + kOpener;
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::access(file.c_str(), X_OK) == 0)
+      return true;
+    if (end == std::string::npos)
+      return false;
+    start = end + 1;
+  }
 }
 
 }  // namespace
@@ -337,8 +366,16 @@ void SdlWindow::SetWindowIdentity(std::string_view caption,
 
 void SdlWindow::OpenAddress(std::string_view address) {
   AwaitTransfer();
-  if (bursts_.Opens(SDL_GetTicks64()))
-    SDL_OpenURL(std::string(address).c_str());
+  if (!bursts_.Opens(SDL_GetTicks64()))
+    return;
+  // SDL starts the opener from a child of a child, so a missing one fails there unseen.
+  if (!OpenerOnPath()) {
+    std::cerr << "glumpo: cannot open " << address << ": no " << kOpener
+              << " on this system (it comes with xdg-utils)\n";
+    return;
+  }
+  if (SDL_OpenURL(std::string(address).c_str()) != 0)
+    std::cerr << "glumpo: cannot open " << address << ": " << SDL_GetError() << '\n';
 }
 
 void SdlWindow::ShowWindow() {
