@@ -381,10 +381,10 @@ void SdlWindow::OpenAddress(std::string_view address) {
 void SdlWindow::ShowWindow() {
   AwaitTransfer();
   // As large as sits comfortably on the desktop: whole zooms only, with room to spare.
+  // Centred on the usable area, whatever the size: SDL centres a new window on the whole screen.
   if (const std::optional<Size> usable = Usable()) {
     windowSize_ = common::StartSize(frame_, *usable);
-    if (windowSize_ != frame_)
-      PlaceWindow();
+    PlaceWindow();
   }
   SDL_ShowWindow(window_.get());
   SDL_RaiseWindow(window_.get());

@@ -164,15 +164,15 @@ class Backend : public ::testing::Test {
   }
 };
 
-TEST_F(Backend, WindowIsHiddenUntilShownThenCentredAt527By600) {
+TEST_F(Backend, WindowIsHiddenUntilShownThenCentredInTheUsableAreaAt527By600) {
   EXPECT_FALSE(g_visibleBeforeShow);
   ASSERT_FALSE(g_windowId.empty());
   const std::string geometry = Capture("xdotool getwindowgeometry --shell " + g_windowId);
   EXPECT_NE(geometry.find("WIDTH=527\n"), std::string::npos) << geometry;
   EXPECT_NE(geometry.find("HEIGHT=600\n"), std::string::npos) << geometry;
-  // The screen of the test server is 1024 x 768.
+  // The screen of the test server is 1024 x 768, of which a panel takes the top 100 rows.
   EXPECT_NE(geometry.find("X=248\n"), std::string::npos) << geometry;
-  EXPECT_NE(geometry.find("Y=84\n"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Y=134\n"), std::string::npos) << geometry;
 }
 
 TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
