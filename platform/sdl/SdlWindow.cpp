@@ -297,6 +297,9 @@ void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
     windowSize_ = size;
     PlaceWindow();
   } else {
+    // Still full screen, though the burst went through the window (F11 F10 F11): its zoom is the
+    // size full screen returns to.
+    windowSize_ = size;
     return;
   }
   RepaintAll();

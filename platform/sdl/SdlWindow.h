@@ -39,8 +39,9 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // transfer that failed is answered by a whole repaint.
   void AwaitTransfer();
   // The window mode the display keys asked for: full screen on the desktop's resolution (F11,
-  // Alt+Enter) or the window, `sizeSteps` presses of F10 on from the size it has. One change of
-  // the window at most, and none when nothing differs.
+  // Alt+Enter) or the window, `sizeSteps` presses of F10 on from the size it has (also when full
+  // screen stays, for the window it returns to). One change of the window at most, and none
+  // when nothing differs.
   void SetMode(bool fullscreen, int sizeSteps);
   // The last frame dimmed (while the game holds) or as it is; repaints at once.
   void SetDimmed(bool dimmed);
