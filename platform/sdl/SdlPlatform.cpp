@@ -28,8 +28,11 @@ bool IsSet(const char* variable) {
 // SDL itself, for as long as the platform lives; SDL_Quit runs last, after every part is gone.
 class SdlLibrary {
  public:
-  SdlLibrary() = default;
-  ~SdlLibrary() { SDL_Quit(); }
+  SdlLibrary() { TerminationSignals::QueueOpen(true); }
+  ~SdlLibrary() {
+    TerminationSignals::QueueOpen(false);
+    SDL_Quit();
+  }
   SdlLibrary(const SdlLibrary&) = delete;
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };

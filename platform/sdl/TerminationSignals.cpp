@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace glumpo::sdl {
 namespace {
@@ -17,6 +18,9 @@ timer_t g_timer{};
 // Fires at once on a signal, on a thread of its own, to wake a wait that sleeps until an event.
 std::atomic<bool> g_wakeReady{false};
 timer_t g_wakeTimer{};
+// Whether SDL's event queue is there to push into; the push and SDL_Quit never overlap.
+std::mutex g_queueMutex;
+bool g_queueOpen = false;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 void StartGrace() {
@@ -44,6 +48,9 @@ extern "C" void OnTerminationSignal(int) {
 
 // An event nobody counts: it only ends SDL's wait, which a signal cannot do by itself.
 extern "C" void WakeWaits(sigval) {
+  const std::lock_guard<std::mutex> lock(g_queueMutex);
+  if (!g_queueOpen)
+    return;
   SDL_Event wake{};
   wake.type = SDL_USEREVENT;
   SDL_PushEvent(&wake);
@@ -118,6 +125,14 @@ void TerminationSignals::Honoured() {
   }
 }
 
-bool TerminationSignals::WakesWaits() { return g_wakeReady.load(); }
+bool TerminationSignals::WakesWaits() {
+  const std::lock_guard<std::mutex> lock(g_queueMutex);
+  return g_wakeReady.load() && g_queueOpen;
+}
+
+void TerminationSignals::QueueOpen(bool open) {
+  const std::lock_guard<std::mutex> lock(g_queueMutex);
+  g_queueOpen = open;
+}
 
 }  // namespace glumpo::sdl

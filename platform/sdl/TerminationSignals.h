@@ -28,6 +28,8 @@ class TerminationSignals {
   static void Honoured();
   // Whether a signal also ends a wait that sleeps until SDL's next event (it pushes one).
   static bool WakesWaits();
+  // SDL's event queue is up (after SDL_Init) or about to go (before SDL_Quit).
+  static void QueueOpen(bool open);
 
   // How long the game has to end by itself after a signal.
   static constexpr long kGraceMs = 30;
