@@ -201,6 +201,8 @@ void SdlInput::Take(const SDL_Event& event) {
       // A press that stayed put is a click, in the frame's own coordinates whatever the scale;
       // the black border around a scaled frame is nothing of the game's.
       if (event.button.button == SDL_BUTTON_LEFT) {
+        // The pointer's place on the screen at the release ends the drag; the event's own place
+        // is relative to where the window was, which may lag behind the moves asked for.
         FollowDrag();
         if (const std::optional<Point> at = drag_.Release())
           pending_.push_back({InputEvent::Kind::kClick, 0, at->x, at->y});
@@ -285,8 +287,8 @@ void SdlInput::Motion(const SDL_MouseMotionEvent& motion) {
   PushPointer(at.value_or(kOffFrame));
 }
 
-// Takes the desktop's close requests out of SDL's queue, wherever they are in it.
-int SDLCALL IsCloseRequest(void* found, SDL_Event* event) {
+// Takes the desktop's close requests out of SDL's queue, wherever they are in it, noting them.
+int SDLCALL FilterCloseRequests(void* found, SDL_Event* event) {
   if (event->type == SDL_QUIT ||
       (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)) {
     *static_cast<bool*>(found) = true;
@@ -304,7 +306,7 @@ void SdlInput::LookForClose() {
 
 void SdlInput::TakeCloseRequests() {
   bool found = false;
-  SDL_FilterEvents(&IsCloseRequest, &found);
+  SDL_FilterEvents(&FilterCloseRequests, &found);
   if (TerminationSignals::Take()) {
     signalled_ = true;
     found = true;

@@ -71,7 +71,7 @@ class SdlInput final : public common::DeadlineQueue, public platform::Keyboard {
   void LookForClose();
   void Press(const SDL_MouseButtonEvent& button);
   void Motion(const SDL_MouseMotionEvent& motion);
-  // Puts the dragged window where the pointer on the screen says.
+  // Puts the dragged window where the pointer on the screen is.
   void FollowDrag();
   static int SDLCALL WatchKeys(void* self, SDL_Event* event);
   void Take(const SDL_Event& event);
