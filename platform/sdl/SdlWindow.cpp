@@ -3,6 +3,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -344,6 +345,20 @@ void SdlWindow::ApplyAwake() {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return;
+  ::Display* display = info.info.x11.display;
+  // Where no desktop service takes SDL's inhibition over D-Bus, SDL 2.26 suspends the X server's
+  // screensaver but never resumes it: resume it here. The server ignores a resume from a client
+  // that suspends nothing, so this is harmless wherever SDL did its part.
+  int event = 0;
+  int error = 0;
+  if (!(awake_ && !dimmed_) && XScreenSaverQueryExtension(display, &event, &error) != False)
+    XScreenSaverSuspend(display, False);
+  // SDL leaves its X requests in Xlib's buffer until its next pump; a held game may not pump soon.
+  XFlush(display);
 }
 
 void SdlWindow::SetWindowIdentity(std::string_view caption,

@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <chrono>
+#include <thread>
+
 #include "platform/Platform.h"
 #include "platform/common/ProgramFiles.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -210,6 +216,43 @@ TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
   }
   EXPECT_EQ(sides, (std::vector<unsigned long>{16, 32, 256})) << icon.substr(0, 200);
   EXPECT_TRUE(allYellow);
+}
+
+// The X server's screensaver, set to start after a second without input: it starts on the attract
+// screen and while the game lets it, never while a game is being played.
+TEST_F(Backend, TheScreensaverStartsOnlyWhenTheGameLetsIt) {
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  int eventBase = 0;
+  int errorBase = 0;
+  if (XScreenSaverQueryExtension(x, &eventBase, &errorBase) == False) {
+    XCloseDisplay(x);
+    GTEST_SKIP() << "the X server has no screensaver extension";
+  }
+  XSetScreenSaver(x, 1, 1, PreferBlanking, AllowExposures);
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  struct Case {
+    const char* phase;
+    std::optional<bool> awake;  // nothing: as the backend starts
+    bool saverStarts;
+  };
+  const Case cases[] = {{"at start", std::nullopt, true},
+                        {"in a game", true, false},
+                        {"back on the attract screen", false, true}};
+  for (const Case& c : cases) {
+    if (c.awake)
+      g_platform->desktop.KeepAwake(*c.awake);
+    XForceScreenSaver(x, ScreenSaverReset);
+    XSync(x, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_NE(XScreenSaverQueryInfo(x, DefaultRootWindow(x), info), 0);
+    EXPECT_EQ(info->state == ScreenSaverOn, c.saverStarts) << c.phase << ": state " << info->state;
+  }
+  XFree(info);
+  XForceScreenSaver(x, ScreenSaverReset);
+  XSetScreenSaver(x, 0, 0, PreferBlanking, AllowExposures);
+  XCloseDisplay(x);
+  g_platform->desktop.KeepAwake(false);
 }
 
 TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
