@@ -22,11 +22,12 @@ namespace glumpo::sdl {
 // mode change, dimming, repaint, cursor and title call), and the presenter touches nothing but
 // the one call. The mutex's hand-over orders the surface's pixels before the transfer, and the
 // transfer's X requests (XShmPutImage, then XSync, on the one connection) before anything the
-// main thread sends next, so Xlib's connection is used by one thread at a time and needs no
-// XInitThreads. The thread runs only on X11, where SDL's window surface is a plain shared-memory
-// image; on Wayland SDL 2.26 serves the surface through a renderer whose GL context belongs to
-// the thread that made it, so there (and on the test drivers) the transfer stays in the caller's
-// thread.
+// main thread sends next, so Xlib's connection is used by one thread at a time and the design
+// does not lean on XInitThreads (which Debian 12's libX11 calls by itself anyway). The thread
+// runs only on SDL's X11 driver, whose window surface is a plain (shared-memory) XImage. On
+// Wayland and on SDL's dummy and offscreen drivers the transfer stays in the caller's thread:
+// there a window surface may live in a renderer whose GL context is bound to one thread, and
+// nothing here relies on how those drivers make it.
 class SurfacePresenter {
  public:
   SurfacePresenter(SDL_Window* window, bool threaded);
