@@ -203,8 +203,9 @@ std::string Player::ProgramFileAddress(std::string_view name) {
   return real_.files.ProgramFileAddress(name);
 }
 
-void Player::SetWindowIdentity(std::string_view, std::span<const std::uint8_t> iconPng) {
-  real_.desktop.SetWindowIdentity(options_.caption, iconPng);
+void Player::SetWindowIdentity(std::string_view,
+                               std::span<const std::vector<std::uint8_t>> iconPngs) {
+  real_.desktop.SetWindowIdentity(options_.caption, iconPngs);
 }
 
 }  // namespace glumpo::common

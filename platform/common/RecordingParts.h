@@ -113,8 +113,11 @@ class Player final : public platform::Backend,
   // exactly as recorded.
   std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
   void OpenAddress(std::string_view) override {}  // a recorded click opens nothing
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
+  void SetWindowIdentity(std::string_view caption,
+                         std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override { real_.desktop.ShowWindow(); }
+  // A watched game keeps the screen on as the game did.
+  void KeepAwake(bool awake) override { real_.desktop.KeepAwake(awake); }
 
  private:
   void PaceTo(std::int32_t recordedMs);
