@@ -334,6 +334,12 @@ std::vector<std::uint8_t> RecordingWriter::Take() {
   return taken;
 }
 
+std::vector<std::uint8_t> RecordingWriter::EndMark() const {
+  std::vector<std::uint8_t> mark = out_;
+  if (!finished_) PutVarint(mark, (static_cast<std::uint64_t>(run_) << 1) | 1);
+  return mark;
+}
+
 void RecordingWriter::Emit(const Answer& a, std::int32_t clockDiff) {
   const auto tag = [&](int kind, int low) {
     out_.push_back(static_cast<std::uint8_t>((kind << 4) | low));

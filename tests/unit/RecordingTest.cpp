@@ -288,6 +288,63 @@ Bytes RecordGame(const std::filesystem::path& folder) {
   return recording;
 }
 
+// A finished copy taken while the game goes on (what the sink had, then EndMark) is the run up
+// to that answer: complete, and the game it plays stops there at its end mark; the recording
+// itself goes on past it.
+TEST(Recorder, EndMarkFinishesACopyOfTheRunSoFar) {
+  testing::TempFolder folder;
+  Bytes recording;
+  Bytes cut;
+  std::size_t kept = 0;  // the bytes the sink had at the cut
+  std::uint64_t answersAtCut = 0;
+  std::int32_t clockAtCut = 0;
+  headless::HeadlessPlatform os(folder.Path());
+  {
+    common::Recorder* self = nullptr;
+    common::Recorder recorder(os.Services(), {}, [&](std::span<const std::uint8_t> b) {
+      recording.insert(recording.end(), b.begin(), b.end());
+      if (self != nullptr && cut.empty() && os.Now() >= 7000) {
+        const Bytes mark = self->EndMark();
+        cut = recording;
+        kept = recording.size();
+        cut.insert(cut.end(), mark.begin(), mark.end());
+        answersAtCut = self->Answers();
+        clockAtCut = os.Now();
+      }
+    });
+    self = &recorder;
+    frontend::Game game(recorder.Services());
+    os.Tap(100, platform::vk::k5);
+    os.Tap(300, platform::vk::k1);
+    os.KeyDown(6000, platform::vk::kLeft);
+    os.Tap(12000, platform::vk::kEscape);
+    testing::RunUntilClosed(game);
+  }
+  ASSERT_FALSE(cut.empty());
+  const common::RecordingCheck whole = common::CheckRecording(recording);
+  const common::RecordingCheck part = common::CheckRecording(cut);
+  EXPECT_TRUE(part.complete);
+  EXPECT_EQ(part.answers, answersAtCut);
+  EXPECT_GT(whole.answers, part.answers);
+  EXPECT_TRUE(std::equal(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(kept),
+                         recording.begin()))
+      << "the copy is the recording's bytes so far, then the end mark";
+
+  common::RecordingReader reader(cut);
+  headless::HeadlessPlatform watcher(folder.Path());
+  common::Player player(watcher.Services(), reader);
+  frontend::Game game(player.Services());
+  try {
+    frontend::RunWindow(game);
+    FAIL() << "the game closed before the copy's end";
+  } catch (const common::RecordingEnd& end) {
+    EXPECT_TRUE(end.complete);
+  }
+  EXPECT_EQ(reader.Taken(), answersAtCut);
+  EXPECT_EQ(player.Now(), clockAtCut);
+  EXPECT_EQ(game.Settings.InGame, model::kTrue) << "the copy ends inside the game, as cut";
+}
+
 TEST(Player, AnswersAsRecordedAndKeepsTheWatcherOut) {
   testing::TempFolder recorded;
   recorded.Write("glumpo-32.png", "one icon");
