@@ -235,10 +235,17 @@ const BadFile kBadFiles[] = {
     {"CutInsideAnswers",
      [] {
        Bytes b = Encode(EveryKind());
-       b.resize(b.size() - 12);
+       b.resize(b.size() - 13);
        return b;
      },
-     nullptr, 29},  // all but the last file read
+     nullptr, 29},  // cut inside the last file read's digest: all answers before it
+    {"CutInsidePictureSize",
+     [] {
+       Bytes b = Encode(EveryKind());
+       b.resize(b.size() - 2);
+       return b;
+     },
+     nullptr, 32},  // between the last picture's width and height: all but that picture
     {"CutBeforeAnyAnswer", [] { return Header(); }, nullptr, 0},
 };
 
