@@ -47,16 +47,20 @@ void PutText(std::vector<std::uint8_t>& out, std::string_view s) {
   for (const char c : s) out.push_back(static_cast<std::uint8_t>(c));
 }
 
-// A cursor over bytes that says where they ran out.
-struct Cut {};
-
+// A cursor over bytes that says where they ran out: past the end it reads zeros (which every
+// field takes as a plain value) and Cut() says so, so a reader checks once per entry. No
+// exception is caught for it: the browser build catches only in main.
 class Bytes {
  public:
   explicit Bytes(std::span<const std::uint8_t> b, std::size_t pos = 0) : b_(b), pos_(pos) {}
   std::size_t Pos() const { return pos_; }
   bool AtEnd() const { return pos_ >= b_.size(); }
+  bool Cut() const { return cut_; }
   std::uint8_t Byte() {
-    if (pos_ >= b_.size()) throw Cut{};
+    if (pos_ >= b_.size()) {
+      cut_ = true;
+      return 0;
+    }
     return b_[pos_++];
   }
   // At most ten bytes; a value above `max` is the file's fault.
@@ -64,6 +68,7 @@ class Bytes {
     std::uint64_t v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
       const std::uint8_t byte = Byte();
+      if (cut_) return 0;  // a number cut off is no number, absurd or not
       v |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
       if ((byte & 0x80) == 0) {
         if (v > max) Bad(std::string("absurd ") + what);
@@ -85,6 +90,7 @@ class Bytes {
  private:
   std::span<const std::uint8_t> b_;
   std::size_t pos_;
+  bool cut_ = false;
 };
 
 std::int32_t ClockPayload(Bytes& in, int low) {
@@ -164,7 +170,7 @@ Answer DecodeEntry(Bytes& in) {
       a.ask = Ask::kPicture;
       a.width = static_cast<int>(in.Varint(kMaxPictureSide, "picture width"));
       a.height = static_cast<int>(in.Varint(kMaxPictureSide, "picture height"));
-      if ((a.width == 0) != (a.height == 0)) in.Bad("bad picture size");
+      if (!in.Cut() && (a.width == 0) != (a.height == 0)) in.Bad("bad picture size");
       break;
     default:
       in.Bad("unknown answer tag");
@@ -173,11 +179,16 @@ Answer DecodeEntry(Bytes& in) {
 }
 
 RecordingHeader DecodeHeader(Bytes& in) {
-  try {
-    for (const std::uint8_t m : kMagic) {
-      if (in.Byte() != m) throw RecordingError("not a Glumpo replay");
-    }
+  if (in.AtEnd()) throw RecordingError("empty file");
+  const auto cutShort = [] { return RecordingError("cut short in its header"); };
+  for (const std::uint8_t m : kMagic) {
+    const std::uint8_t b = in.Byte();
+    if (in.Cut()) throw cutShort();
+    if (b != m) throw RecordingError("not a Glumpo replay");
+  }
+  {
     const std::uint8_t format = in.Byte();
+    if (in.Cut()) throw cutShort();
     if (format != kFormatVersion) {
       throw RecordingError("replay format " + std::to_string(format) + " (this build reads " +
                            std::to_string(kFormatVersion) + ")");
@@ -190,14 +201,13 @@ RecordingHeader DecodeHeader(Bytes& in) {
       std::string key = in.Text("setting");
       h.settings.emplace_back(std::move(key), in.Text("setting"));
     }
+    if (in.Cut()) throw cutShort();
     if (h.rules != kRulesVersion) {
       throw RecordingError("recorded under rules version " + std::to_string(h.rules) +
                            (h.build.empty() ? "" : " (" + h.build + ")") +
                            "; this build plays version " + std::to_string(kRulesVersion));
     }
     return h;
-  } catch (const Cut&) {
-    throw RecordingError(in.Pos() == 0 ? "empty file" : "cut short in its header");
   }
 }
 
@@ -334,6 +344,12 @@ std::vector<std::uint8_t> RecordingWriter::Take() {
   return taken;
 }
 
+std::vector<std::uint8_t> RecordingWriter::EndMark() const {
+  std::vector<std::uint8_t> mark = out_;
+  if (!finished_) PutVarint(mark, (static_cast<std::uint64_t>(run_) << 1) | 1);
+  return mark;
+}
+
 void RecordingWriter::Emit(const Answer& a, std::int32_t clockDiff) {
   const auto tag = [&](int kind, int low) {
     out_.push_back(static_cast<std::uint8_t>((kind << 4) | low));
@@ -420,20 +436,19 @@ RecordingCheck CheckRecording(std::span<const std::uint8_t> bytes) {
   Bytes in(bytes);
   RecordingCheck check;
   check.header = DecodeHeader(in);
-  try {
-    while (!in.AtEnd()) {
-      const std::uint64_t field = in.Varint(kMaxRunField, "run of answers");
-      check.answers += field >> 1;
-      if ((field & 1) != 0) {
-        if (!in.AtEnd()) in.Bad("data after the end mark");
-        check.complete = true;
-        break;
-      }
-      DecodeEntry(in);
-      ++check.answers;
-      if (check.answers > kMaxAnswers) in.Bad("absurd count of answers");
+  while (!in.AtEnd()) {
+    const std::uint64_t field = in.Varint(kMaxRunField, "run of answers");
+    if (in.Cut()) break;
+    check.answers += field >> 1;
+    if ((field & 1) != 0) {
+      if (!in.AtEnd()) in.Bad("data after the end mark");
+      check.complete = true;
+      break;
     }
-  } catch (const Cut&) {
+    DecodeEntry(in);
+    if (in.Cut()) break;
+    ++check.answers;
+    if (check.answers > kMaxAnswers) in.Bad("absurd count of answers");
   }
   return check;
 }
@@ -450,17 +465,20 @@ void RecordingReader::Load() {
   Bytes in(bytes_, pos_);
   entry_.reset();
   run_ = 0;
-  try {
-    if (in.AtEnd()) throw Cut{};
-    const std::uint64_t field = in.Varint(kMaxRunField, "run of answers");
+  const std::uint64_t field = in.AtEnd() ? 1 : in.Varint(kMaxRunField, "run of answers");
+  if (in.Cut()) {
+    ended_ = true;
+  } else {
     run_ = static_cast<std::uint32_t>(field >> 1);
     if ((field & 1) != 0) {
       ended_ = true;
     } else {
       entry_ = DecodeEntry(in);
+      if (in.Cut()) {
+        entry_.reset();
+        ended_ = true;
+      }
     }
-  } catch (const Cut&) {
-    ended_ = true;
   }
   pos_ = in.Pos();
 }

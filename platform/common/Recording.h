@@ -101,6 +101,9 @@ class RecordingWriter {
   // The bytes not yet taken, up to the last whole entry; the expected answers that follow it
   // are written with the next entry.
   std::vector<std::uint8_t> Take();
+  // The bytes that end the recording after the last answer, following what Take gave so far;
+  // the writer goes on as before (a finished copy of the run while it is still recorded).
+  std::vector<std::uint8_t> EndMark() const;
   std::int32_t Clock() const { return expect_.Clock(); }
   std::uint64_t Answers() const { return answers_; }
 

@@ -39,6 +39,10 @@ void Recorder::Finish() {
   finished_ = true;
 }
 
+std::vector<std::uint8_t> Recorder::EndMark() const {
+  return finished_ ? std::vector<std::uint8_t>{} : writer_.EndMark();
+}
+
 std::int32_t Recorder::NowMs() {
   const std::int32_t now = inner_.clock.NowMs();
   Write(Clocked(Ask::kNow, now), 0);

@@ -38,6 +38,9 @@ class Recorder final : public platform::Backend,
   }
   // Writes the end mark and the rest; later answers are not written.
   void Finish();
+  // What ends the recording at the last answer, after the bytes the sink has had so far: the
+  // run up to here, finished, while the recording goes on. Empty once finished.
+  std::vector<std::uint8_t> EndMark() const;
   std::uint64_t Answers() const { return writer_.Answers(); }
 
   std::int32_t NowMs() override;

@@ -109,13 +109,13 @@ std::vector<Asked> EveryKind() {
           Cursor(false, -1),
           Cursor(true, 0),
           Cursor(true, 5),
-          Picture(0, 0),
-          Picture(448, 496),
-          Picture(4096, 1),
           Yes(Ask::kExists, true),
           Yes(Ask::kExists, false),
           Read(0, 0),
-          Read(123456, 0x0123456789abcdefull)};
+          Read(123456, 0x0123456789abcdefull),
+          Picture(0, 0),
+          Picture(448, 496),
+          Picture(4096, 1)};
 }
 
 void ExpectSame(const Answer& got, const Answer& want, std::size_t i) {
@@ -235,10 +235,17 @@ const BadFile kBadFiles[] = {
     {"CutInsideAnswers",
      [] {
        Bytes b = Encode(EveryKind());
-       b.resize(b.size() - 12);
+       b.resize(b.size() - 13);
        return b;
      },
-     nullptr, 32},  // all but the last file read
+     nullptr, 29},  // cut inside the last file read's digest: all answers before it
+    {"CutInsidePictureSize",
+     [] {
+       Bytes b = Encode(EveryKind());
+       b.resize(b.size() - 2);
+       return b;
+     },
+     nullptr, 32},  // between the last picture's width and height: all but that picture
     {"CutBeforeAnyAnswer", [] { return Header(); }, nullptr, 0},
 };
 
@@ -286,6 +293,63 @@ Bytes RecordGame(const std::filesystem::path& folder) {
     testing::RunUntilClosed(game);
   }
   return recording;
+}
+
+// A finished copy taken while the game goes on (what the sink had, then EndMark) is the run up
+// to that answer: complete, and the game it plays stops there at its end mark; the recording
+// itself goes on past it.
+TEST(Recorder, EndMarkFinishesACopyOfTheRunSoFar) {
+  testing::TempFolder folder;
+  Bytes recording;
+  Bytes cut;
+  std::size_t kept = 0;  // the bytes the sink had at the cut
+  std::uint64_t answersAtCut = 0;
+  std::int32_t clockAtCut = 0;
+  headless::HeadlessPlatform os(folder.Path());
+  {
+    common::Recorder* self = nullptr;
+    common::Recorder recorder(os.Services(), {}, [&](std::span<const std::uint8_t> b) {
+      recording.insert(recording.end(), b.begin(), b.end());
+      if (self != nullptr && cut.empty() && os.Now() >= 7000) {
+        const Bytes mark = self->EndMark();
+        cut = recording;
+        kept = recording.size();
+        cut.insert(cut.end(), mark.begin(), mark.end());
+        answersAtCut = self->Answers();
+        clockAtCut = os.Now();
+      }
+    });
+    self = &recorder;
+    frontend::Game game(recorder.Services());
+    os.Tap(100, platform::vk::k5);
+    os.Tap(300, platform::vk::k1);
+    os.KeyDown(6000, platform::vk::kLeft);
+    os.Tap(12000, platform::vk::kEscape);
+    testing::RunUntilClosed(game);
+  }
+  ASSERT_FALSE(cut.empty());
+  const common::RecordingCheck whole = common::CheckRecording(recording);
+  const common::RecordingCheck part = common::CheckRecording(cut);
+  EXPECT_TRUE(part.complete);
+  EXPECT_EQ(part.answers, answersAtCut);
+  EXPECT_GT(whole.answers, part.answers);
+  EXPECT_TRUE(std::equal(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(kept),
+                         recording.begin()))
+      << "the copy is the recording's bytes so far, then the end mark";
+
+  common::RecordingReader reader(cut);
+  headless::HeadlessPlatform watcher(folder.Path());
+  common::Player player(watcher.Services(), reader);
+  frontend::Game game(player.Services());
+  try {
+    frontend::RunWindow(game);
+    FAIL() << "the game closed before the copy's end";
+  } catch (const common::RecordingEnd& end) {
+    EXPECT_TRUE(end.complete);
+  }
+  EXPECT_EQ(reader.Taken(), answersAtCut);
+  EXPECT_EQ(player.Now(), clockAtCut);
+  EXPECT_EQ(game.Settings.InGame, model::kTrue) << "the copy ends inside the game, as cut";
 }
 
 TEST(Player, AnswersAsRecordedAndKeepsTheWatcherOut) {
