@@ -5,7 +5,7 @@ namespace glumpo::app {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: glumpo [--help | --version]\n"
+    "Usage: glumpo [--help | --version | --record FILE | --watch FILE]\n"
     "\n"
     "An arcade maze game for one player, or two taking turns. Without options it opens its\n"
     "window; it keeps no scores or settings between runs.\n"
@@ -25,6 +25,9 @@ constexpr std::string_view kUsage =
     "the game holds still. A game controller plays alongside the keyboard.\n"
     "\n"
     "Options:\n"
+    "  --record FILE    play as usual and write the run to FILE as it goes\n"
+    "  --watch FILE     show a recorded run at its own pace, with its sounds; your keys do\n"
+    "                   not reach it (Esc or closing the window ends it; F10 and F11 work)\n"
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n";
 
@@ -34,23 +37,33 @@ CommandLine ReadCommandLine(std::span<const std::string_view> args) {
   CommandLine result;
   if (args.empty())
     return result;
+  const auto takesFile = [](std::string_view arg) { return arg == "--record" || arg == "--watch"; };
+  if (args.size() == 2 && takesFile(args[0]) && !args[1].empty()) {
+    (args[0] == "--record" ? result.record : result.watch) = args[1];
+    return result;
+  }
   result.startGame = false;
   if (args.size() == 1 && args[0] == "--help") {
     result.out = kUsage;
-  } else if (args.size() == 1 && args[0] == "--version") {
-    result.out = "glumpo " GLUMPO_VERSION "\n";
-  } else {
-    for (const std::string_view arg : args) {
-      if (arg != "--help" && arg != "--version") {
-        result.err = "glumpo: unknown option '" + std::string(arg) + "'\n";
-        break;
-      }
-    }
-    if (result.err.empty())
-      result.err = "glumpo: give one option at a time\n";
-    result.err += kUsage;
-    result.status = 2;
+    return result;
   }
+  if (args.size() == 1 && args[0] == "--version") {
+    result.out = "glumpo " GLUMPO_VERSION "\n";
+    return result;
+  }
+  for (std::size_t i = 0; i < args.size() && result.err.empty(); ++i) {
+    if (takesFile(args[i])) {
+      if (i + 1 == args.size() || args[i + 1].empty())
+        result.err = "glumpo: " + std::string(args[i]) + " needs a file\n";
+      ++i;  // its file
+    } else if (args[i] != "--help" && args[i] != "--version") {
+      result.err = "glumpo: unknown option '" + std::string(args[i]) + "'\n";
+    }
+  }
+  if (result.err.empty())
+    result.err = "glumpo: give one option at a time\n";
+  result.err += kUsage;
+  result.status = 2;
   return result;
 }
 

@@ -1,4 +1,5 @@
-// The two options every desktop program answers, --help and --version; anything else is refused.
+// The options: --help and --version, which answer and exit, and --record FILE or --watch FILE,
+// which start the game recording its run or playing a recorded one; anything else is refused.
 #pragma once
 
 #include <span>
@@ -12,6 +13,8 @@ struct CommandLine {
   int status = 0;         // the exit status when it does not
   std::string out;        // for standard output
   std::string err;        // for standard error
+  std::string record;     // --record: the file the run is written to as it goes
+  std::string watch;      // --watch: the recording to show instead of a game played
 };
 
 // `args` are the arguments after the program's name.

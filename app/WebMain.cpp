@@ -1,18 +1,99 @@
-// The browser's entry point: the web backend, the window and its event loop. When the program
-// ends (Esc), the page is told, so that it can say how to start again.
+// The browser's entry point: the web backend, then what the page was opened for. To play, the
+// game runs under a recorder whose run the page keeps, so that the player can save a game after
+// it ends; to watch, a player answers the game from the recording the page read, with the page's
+// display, text and audio. When the program ends (Esc), the page is told, so that it can say how
+// to start again. Only main catches: the game ends by an exception, and so does a watch.
+#include <optional>
+#include <string>
+
 #include "frontend/Game.h"
+#include "platform/common/RecordingParts.h"
 #include "platform/web/WebPlatform.h"
+#include "platform/web/WebReplays.h"
+
+namespace {
+
+using namespace glumpo;
+
+// Who played the game that has just ended and what they scored, as the page offers it.
+std::string GameOverText(const frontend::Game& g) {
+  const int players = g.Settings.Players == 2 ? 2 : 1;
+  if (players == 1) return "1 player, score " + std::to_string(g.SavedPlayers[0].Score);
+  return "2 players, scores " + std::to_string(g.SavedPlayers[0].Score) + " and " +
+         std::to_string(g.SavedPlayers[1].Score);
+}
+
+// The page's sink for the recorder: the run, and at each game over its end there. The game is
+// over when it leaves play, which the sink looks at whenever bytes go out (at least twice a
+// second of the game's clock).
+struct KeptRun {
+  web::RunKeeper keeper;
+  const frontend::Game* game = nullptr;
+  const common::Recorder* recorder = nullptr;
+  bool inGame = false;
+
+  void Take(std::span<const std::uint8_t> bytes) {
+    keeper.Keep(bytes);
+    if (game == nullptr || recorder == nullptr) return;
+    const bool now = game->Settings.InGame != 0;
+    if (inGame && !now) keeper.GameOver(recorder->EndMark(), GameOverText(*game));
+    inGame = now;
+  }
+};
+
+}  // namespace
 
 int main() {
-  std::unique_ptr<glumpo::platform::Backend> backend = glumpo::web::CreateWebBackend(
-      {glumpo::presentation::kWindowWidth, glumpo::presentation::kWindowHeight});
-  {
-    glumpo::frontend::Game game(backend->Services());
-    try {
-      glumpo::frontend::RunWindow(game);
-    } catch (const glumpo::frontend::ProgramClosed&) {
+  std::unique_ptr<platform::Backend> backend =
+      web::CreateWebBackend({presentation::kWindowWidth, presentation::kWindowHeight});
+  const platform::Platform real = backend->Services();
+  switch (web::Asked()) {
+    case web::PageAsks::kNothing:
+      return 0;
+    case web::PageAsks::kWatch: {
+      std::optional<common::RecordingReader> reader;
+      try {
+        reader.emplace(web::RecordingToWatch());
+      } catch (const common::RecordingError& e) {
+        web::ReportWatchEnd(web::WatchEnd::kUnreadable, e.what());
+        return 0;
+      }
+      common::Player player(real, *reader,
+                            {[](const std::string& warning) { web::ReportWatchWarning(warning); }});
+      frontend::Game game(player.Services());
+      try {
+        frontend::RunWindow(game);
+        web::ReportWatchEnd(web::WatchEnd::kComplete);
+      } catch (const frontend::ProgramClosed&) {
+        web::ReportWatchEnd(web::WatchEnd::kComplete);  // the recorded run ended with its Esc
+      } catch (const common::WatchEnded&) {
+        web::ReportWatchEnd(web::WatchEnd::kLeft);
+      } catch (const common::RecordingEnd& end) {
+        web::ReportWatchEnd(end.complete ? web::WatchEnd::kComplete : web::WatchEnd::kEarly);
+      } catch (const common::RecordingError& e) {
+        web::ReportWatchEnd(web::WatchEnd::kUnreadable, e.what());
+      }
+      return 0;
     }
+    case web::PageAsks::kPlay:
+      break;
   }
-  glumpo::web::ReportEnded();
+  KeptRun kept;
+  {
+    common::RecordingHeader header;
+    header.build = "glumpo " GLUMPO_VERSION;
+    header.settings = {{"program", "glumpo (browser)"}};
+    common::Recorder recorder(real, header,
+                              [&kept](std::span<const std::uint8_t> bytes) { kept.Take(bytes); });
+    kept.recorder = &recorder;
+    frontend::Game game(recorder.Services());
+    kept.game = &game;
+    try {
+      frontend::RunWindow(game);
+    } catch (const frontend::ProgramClosed&) {
+    }
+    kept.game = nullptr;
+  }
+  web::ReportEnded();
   return 0;
 }

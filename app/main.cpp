@@ -1,14 +1,17 @@
-// The game's entry point: the command line, then the real backend, the window and its event loop.
+// The game's entry point: the command line, then the real backend, the window and its event loop;
+// with --record a recorder around the backend's services, with --watch a player in their place.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "frontend/Game.h"
+#include "platform/common/RecordingParts.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -25,28 +28,108 @@ void FillClosedStandardDescriptors() {
   }
 }
 
+using namespace glumpo;
+
+void Run(frontend::Game& game) {
+  try {
+    frontend::RunWindow(game);
+  } catch (const frontend::ProgramClosed&) {
+  }
+}
+
+int Record(platform::Platform real, const std::string& file) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "glumpo: cannot write %s\n", file.c_str());
+    return 2;
+  }
+  bool failed = false;
+  {
+    common::RecordingHeader header;
+    header.build = "glumpo " GLUMPO_VERSION;
+    header.settings = {{"program", "glumpo"}};
+    // Each piece goes to the file at once, so a killed game leaves what it wrote.
+    common::Recorder recorder(real, header, [out, &failed](std::span<const std::uint8_t> bytes) {
+      failed |= std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size();
+      failed |= std::fflush(out) != 0;
+    });
+    frontend::Game game(recorder.Services());
+    Run(game);
+  }
+  failed |= std::fclose(out) != 0;
+  if (failed) {
+    std::fprintf(stderr, "glumpo: could not write all of %s\n", file.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// After the run the window keeps its last picture until the watcher closes it.
+void HoldUntilLeft(platform::Platform real) {
+  for (;;) {
+    while (const std::optional<platform::InputEvent> e = real.events.NextEvent()) {
+      if (e->kind == platform::InputEvent::Kind::kClose ||
+          (e->kind == platform::InputEvent::Kind::kKeyDown && e->keyCode == platform::vk::kEscape))
+        return;
+    }
+    real.events.WaitForEvent(real.clock.NowMs() + 250);
+  }
+}
+
+int Watch(platform::Platform real, const std::string& file) {
+  std::optional<common::RecordingReader> reader;
+  try {
+    reader.emplace(common::LoadRecordingFile(file));
+  } catch (const common::RecordingError& e) {
+    std::fprintf(stderr, "glumpo: %s: %s\n", file.c_str(), e.what());
+    return 2;
+  }
+  common::Player player(real, *reader, {[](const std::string& warning) {
+                          std::fprintf(stderr, "glumpo: %s\n", warning.c_str());
+                        }});
+  frontend::Game game(player.Services());
+  try {
+    Run(game);
+  } catch (const common::WatchEnded&) {
+    return 0;
+  } catch (const common::RecordingEnd& end) {
+    if (!end.complete) std::fprintf(stderr, "glumpo: %s: the replay ended early (the file is cut short)\n", file.c_str());
+  } catch (const common::RecordingError& e) {
+    std::fprintf(stderr, "glumpo: %s: %s\n", file.c_str(), e.what());
+    return 2;
+  }
+  HoldUntilLeft(real);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   FillClosedStandardDescriptors();
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const glumpo::app::CommandLine line = glumpo::app::ReadCommandLine(args);
+  const app::CommandLine line = app::ReadCommandLine(args);
   if (!line.startGame) {
     std::fputs(line.out.c_str(), stdout);
     std::fputs(line.err.c_str(), stderr);
     return std::fflush(stdout) == 0 ? line.status : 1;
   }
-  std::unique_ptr<glumpo::platform::Backend> backend = glumpo::sdl::CreateSdlBackend(
-      {glumpo::presentation::kWindowWidth, glumpo::presentation::kWindowHeight});
+  // A recording that cannot be read is refused before any window opens.
+  if (!line.watch.empty()) {
+    try {
+      common::LoadRecordingFile(line.watch);
+    } catch (const common::RecordingError& e) {
+      std::fprintf(stderr, "glumpo: %s: %s\n", line.watch.c_str(), e.what());
+      return 2;
+    }
+  }
+  std::unique_ptr<platform::Backend> backend =
+      sdl::CreateSdlBackend({presentation::kWindowWidth, presentation::kWindowHeight});
   if (!backend) {
     return 1;
   }
-  {
-    glumpo::frontend::Game game(backend->Services());
-    try {
-      glumpo::frontend::RunWindow(game);
-    } catch (const glumpo::frontend::ProgramClosed&) {
-    }
-  }
+  if (!line.record.empty()) return Record(backend->Services(), line.record);
+  if (!line.watch.empty()) return Watch(backend->Services(), line.watch);
+  frontend::Game game(backend->Services());
+  Run(game);
   return 0;
 }

@@ -49,6 +49,10 @@ fi
 )
 
 echo
+echo "== peak memory on the attract screen and shared libraries, against a bare SDL window"
+"$here/footprint.sh" "$build" 3 || echo "footprint.sh failed"
+
+echo
 echo "== processor share at rest (target: <= 3 % of a core) and peak memory (target: <= 60 MB)"
 echo "-- without a sound device (as Xvfb gives it)"
 "$here/idle-cpu.sh" "$build/glumpo" || echo "idle-cpu.sh failed"

@@ -48,6 +48,7 @@ void Form_KeyDown(Game& g, int keyCode) {
         w.SetVisible(w.lbl2up, false);
         StartGame(g);
         s.InGame = model::kTrue;
+        g.Os.desktop.KeepAwake(true);
       }
       break;
     case k2:
@@ -62,6 +63,7 @@ void Form_KeyDown(Game& g, int keyCode) {
         UpdateCreditLabels(g);
         StartGame(g);
         s.InGame = model::kTrue;
+        g.Os.desktop.KeepAwake(true);
       }
       break;
     case kM:

@@ -137,8 +137,13 @@ void WaitForPending(Game& g, std::int32_t limitMs) {
 
 void Form_Load(Game& g) {
   g.Settings.Enhanced = model::AsFlag(g.Os.files.ProgramFileExists("Level1.jpg"));
-  g.Os.desktop.SetWindowIdentity("Glumpo", g.Os.files.ReadProgramFile("glumpo-32.png", kMaxIconFileBytes)
-                                       .value_or(std::vector<std::uint8_t>{}));
+  std::vector<std::vector<std::uint8_t>> icons;
+  for (const char* name : {"glumpo-16.png", "glumpo-32.png", "glumpo-48.png", "glumpo-64.png",
+                           "glumpo-128.png", "glumpo-256.png"}) {
+    if (std::optional<std::vector<std::uint8_t>> png = g.Os.files.ReadProgramFile(name, kMaxIconFileBytes))
+      icons.push_back(std::move(*png));
+  }
+  g.Os.desktop.SetWindowIdentity("Glumpo", icons);
   g.Os.desktop.ShowWindow();
   g.Win.InvalidateAll();
   g.PumpEventsIfPending();

@@ -140,7 +140,9 @@ class Display {
  public:
   virtual ~Display() = default;
   // Shows the composed window frame; only the dirty rectangles need sending. Never waits for
-  // vertical sync.
+  // vertical sync. It may return before the display has the pixels; they are there by the end of
+  // the next sleep or wait. The frame outlives the display and holds what was shown until the
+  // next Present, so a backend may repaint from it instead of keeping a copy.
   virtual void Present(const Image& frame, std::span<const Rect> dirty) = 0;
 };
 
@@ -148,10 +150,16 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
   virtual void OpenAddress(std::string_view address) = 0;
-  // The desktop's listing name of the window and its icon (the bytes of an RGBA PNG file);
-  // called once at start-up. An empty or broken icon leaves the desktop's default.
-  virtual void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) = 0;
+  // The desktop's listing name of the window and its icon at every size there is (the bytes of
+  // RGBA PNG files, smallest first); called once at start-up. Empty or broken ones are left out;
+  // none leaves the desktop's default.
+  virtual void SetWindowIdentity(std::string_view caption,
+                                 std::span<const std::vector<std::uint8_t>> iconPngs) = 0;
   virtual void ShowWindow() = 0;
+  // While a game is being played the screen stays on (no screensaver, no power saving); on the
+  // attract screen the desktop's own settings rule. A held game lets the screen sleep whatever
+  // was asked.
+  virtual void KeepAwake(bool awake) = 0;
 };
 
 // The services the game runs on, each a part of the backend that serves it. Cheap to copy: it

@@ -9,20 +9,25 @@ constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 
 }  // namespace
 
-bool LoadPicture(GameView& v, PictureBox& box, const std::string& name, bool resize) {
-  const std::optional<std::vector<std::uint8_t>> file =
-      v.Os.files.ReadProgramFile(name, kMaxPictureFileBytes);
-  if (!file) {
-    return false;
+std::optional<platform::Image> LoadPicture(GameView& v, PictureBox& box, const std::string& name,
+                                           bool resize) {
+  std::optional<platform::Image> picture;
+  {
+    // The file's bytes go as soon as they are decoded.
+    const std::optional<std::vector<std::uint8_t>> file =
+        v.Os.files.ReadProgramFile(name, kMaxPictureFileBytes);
+    if (!file) {
+      return std::nullopt;
+    }
+    picture = v.Os.pictures.DecodePicture(*file);
   }
-  std::optional<platform::Image> picture = v.Os.pictures.DecodePicture(*file);
   if (!picture) {
-    return false;
+    return std::nullopt;
   }
   box.image.Assign(*picture, box.background, resize);
-  box.picture = std::move(picture);
+  box.pictureLoaded = true;
   v.Win.Invalidate(box);
-  return true;
+  return picture;
 }
 
 }  // namespace glumpo::presentation

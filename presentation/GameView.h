@@ -36,7 +36,9 @@ struct GameView : model::GameModel {
 };
 
 // Loads a picture file of the program folder into a picture box; a failed load keeps the image.
-bool LoadPicture(GameView& v, PictureBox& box, const std::string& name, bool resize = false);
+// Returns the decoded picture for one more use by the caller; the box keeps no copy of it.
+std::optional<platform::Image> LoadPicture(GameView& v, PictureBox& box, const std::string& name,
+                                           bool resize = false);
 
 // Sprites (the sheet cells come from the sprite slots).
 void EraseSprite(GameView& v, int x, int y);

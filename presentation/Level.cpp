@@ -12,25 +12,27 @@ void LoadLevelPicture(GameView& v) {
   const int level = v.Player.Level;
   int scheme = ((level - 1) % 8) + 1;
   PictureBox& screen = v.Win.pctScreen;
+  std::optional<platform::Image> picture;
   if (v.Settings.Enhanced == 0) {
     scheme = 3;
-    LoadPicture(v, screen, "levelold.gif");
+    picture = LoadPicture(v, screen, "levelold.gif");
   } else {
     const std::string jpeg = "level" + std::to_string(level) + ".jpg";
     const std::string gif = "level" + std::to_string(level) + ".gif";
     if (v.Os.files.ProgramFileExists(jpeg)) {
-      LoadPicture(v, screen, jpeg);
+      picture = LoadPicture(v, screen, jpeg);
     } else if (v.Os.files.ProgramFileExists(gif)) {
-      LoadPicture(v, screen, gif);
+      picture = LoadPicture(v, screen, gif);
     } else {
-      LoadPicture(v, screen, "level" + std::to_string(scheme) + ".jpg");
+      picture = LoadPicture(v, screen, "level" + std::to_string(scheme) + ".jpg");
     }
   }
-  // The clean copy takes the picture last loaded, not the drawn image.
+  // The clean copy takes the picture last loaded, not the drawn image: a failed load leaves it
+  // as the last good one made it.
   PictureBox& clean = v.Win.pctpicture;
-  if (screen.picture) {
-    clean.image.Assign(*screen.picture, clean.background, false);
-  } else {
+  if (picture) {
+    clean.image.Assign(*picture, clean.background, false);
+  } else if (!screen.pictureLoaded) {
     clean.image.Fill(clean.background);
   }
   for (int row = 1; row <= 29; ++row) {

@@ -42,7 +42,7 @@ struct PictureBox {
   std::uint32_t background = 0;
   bool visible = false;
   Surface image;
-  std::optional<platform::Image> picture;  // the picture last loaded into the box, if any
+  bool pictureLoaded = false;  // a picture was ever loaded into the box
 };
 
 // A tool tip: a small note shown over everything near the pointer.

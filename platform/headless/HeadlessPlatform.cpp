@@ -182,9 +182,9 @@ void HeadlessPlatform::Present(const platform::Image& frame,
 void HeadlessPlatform::OpenAddress(std::string_view address) { addresses_.emplace_back(address); }
 
 void HeadlessPlatform::SetWindowIdentity(std::string_view caption,
-                                         std::span<const std::uint8_t> iconPng) {
+                                         std::span<const std::vector<std::uint8_t>> iconPngs) {
   caption_ = caption;
-  icon_.assign(iconPng.begin(), iconPng.end());
+  icons_.assign(iconPngs.begin(), iconPngs.end());
 }
 
 }  // namespace glumpo::headless

@@ -81,8 +81,11 @@ class HeadlessPlatform : public platform::Backend,
   const platform::Image* LastFrame() const { return lastFrame_; }
   const std::string& Caption() const { return caption_; }
   // The icon file's bytes the game gave with its caption.
-  const std::vector<std::uint8_t>& Icon() const { return icon_; }
+  // The icon files handed on, one per size.
+  const std::vector<std::vector<std::uint8_t>>& Icons() const { return icons_; }
   bool WindowShown() const { return shown_; }
+  // Every KeepAwake request, in order.
+  const std::vector<bool>& AwakeRequests() const { return awakeRequests_; }
   std::int32_t Now() const { return now_; }
 
   // Platform.
@@ -100,8 +103,10 @@ class HeadlessPlatform : public platform::Backend,
   void Silence() override { silences_.push_back(now_); }
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   void OpenAddress(std::string_view address) override;
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
+  void SetWindowIdentity(std::string_view caption,
+                         std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override { shown_ = true; }
+  void KeepAwake(bool awake) override { awakeRequests_.push_back(awake); }
 
  private:
   struct Key {
@@ -125,8 +130,9 @@ class HeadlessPlatform : public platform::Backend,
   int presents_ = 0;
   const platform::Image* lastFrame_ = nullptr;
   std::string caption_;
-  std::vector<std::uint8_t> icon_;
+  std::vector<std::vector<std::uint8_t>> icons_;
   bool shown_ = false;
+  std::vector<bool> awakeRequests_;
   platform::Text* text_ = nullptr;
   bool keepScreen_ = false;
   platform::Image screen_;

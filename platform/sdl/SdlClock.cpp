@@ -16,6 +16,7 @@ std::int32_t SdlClock::NowMs() {
 }
 
 void SdlClock::Settle() {
+  input_.EndKeyPass();
   input_.ApplyDisplayRequests();
   HoldWhileAway();
 }
@@ -25,9 +26,12 @@ void SdlClock::HoldWhileAway() {
     return;
   const std::uint64_t start = SDL_GetTicks64();
   window_.SetDimmed(true);
-  // Exposures repaint (dimmed) as they are drained; the focus coming back ends the hold.
+  // Exposures repaint (dimmed) as they are drained; the focus coming back ends the hold. Held,
+  // the game sleeps until an event (a signal pushes one), not a hundred times a second.
+  const int slice = TerminationSignals::WakesWaits() ? -1 : kSdlSliceMs;
   while (input_.Away() && !input_.Closing()) {
-    SDL_WaitEventTimeout(nullptr, kSdlSliceMs);
+    window_.AwaitTransfer();
+    SDL_WaitEventTimeout(nullptr, slice);
     input_.Drain();
   }
   input_.Return();
@@ -41,12 +45,14 @@ void SdlClock::SleepMs(int ms) {
   for (;;) {
     // Nothing is saved at the end, so a signal need not wait for the sleep to run out.
     if (input_.Signalled() || TerminationSignals::Arrived())
-      return;
+      break;
     const std::int32_t left = common::MsUntil(deadline, NowMs());
     if (left <= 0)
-      return;
+      break;
     SDL_Delay(static_cast<Uint32>(std::min(left, kSdlSliceMs)));
   }
+  // The frame presented before the sleep is on the display when it ends.
+  window_.AwaitTransfer();
 }
 
 }  // namespace glumpo::sdl

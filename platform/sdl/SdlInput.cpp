@@ -117,8 +117,10 @@ void SdlInput::OpenControllers() {
   }
 }
 
-void SdlInput::PumpAndOpenControllers() {
+void SdlInput::Pump() {
+  window_.AwaitTransfer();
   SDL_PumpEvents();
+  pumpedAtMs_ = SDL_GetTicks64();
   if (controllersReady_)
     OpenControllers();
 }
@@ -127,7 +129,19 @@ platform::KeyState SdlInput::PollKey(int keyCode) {
   if (keyCode <= kNoVirtualKey || keyCode >= kVirtualKeyCount)
     return {};
   // Pumping refreshes the keyboard state and runs the watch, but leaves the queue to the window.
-  PumpAndOpenControllers();
+  // A frame polls each of its keys once, within a millisecond: the first poll of the pass pumps
+  // for them all (about six system calls each), and a key polled again, a new millisecond or a
+  // rest begins the next pass. Open controllers are read at every poll; that costs no call to
+  // the window server.
+  if (!keyPassOpen_ || polledInPass_.test(static_cast<std::size_t>(keyCode)) ||
+      pumpedAtMs_ != SDL_GetTicks64()) {
+    Pump();
+    keyPassOpen_ = true;
+    polledInPass_.reset();
+  } else if (!controllers_.empty()) {
+    SDL_GameControllerUpdate();
+  }
+  polledInPass_.set(static_cast<std::size_t>(keyCode));
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   platform::KeyState result;
@@ -158,6 +172,8 @@ void SdlInput::PushPointer(Point at) {
 }
 
 void SdlInput::Take(const SDL_Event& event) {
+  // An exposure just before may have handed a repaint to the presenter.
+  window_.AwaitTransfer();
   switch (event.type) {
     case SDL_KEYDOWN: {
       const DisplayCommand command =
@@ -185,6 +201,9 @@ void SdlInput::Take(const SDL_Event& event) {
       // A press that stayed put is a click, in the frame's own coordinates whatever the scale;
       // the black border around a scaled frame is nothing of the game's.
       if (event.button.button == SDL_BUTTON_LEFT) {
+        // The pointer's place on the screen at the release ends the drag; the event's own place
+        // is relative to where the window was, which may lag behind the moves asked for.
+        FollowDrag();
         if (const std::optional<Point> at = drag_.Release())
           pending_.push_back({InputEvent::Kind::kClick, 0, at->x, at->y});
       }
@@ -246,12 +265,20 @@ void SdlInput::Press(const SDL_MouseButtonEvent& button) {
               !window_.Fullscreen());
 }
 
+void SdlInput::FollowDrag() {
+  const std::optional<Point> corner = drag_.Move(GlobalPointer());
+  if (!corner)
+    return;
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_.Handle(), &x, &y);
+  if (corner->x != x || corner->y != y)
+    SDL_SetWindowPosition(window_.Handle(), corner->x, corner->y);
+}
+
 void SdlInput::Motion(const SDL_MouseMotionEvent& motion) {
   if ((motion.state & SDL_BUTTON_LMASK) != 0) {
-    if (const std::optional<Point> corner = drag_.Move(GlobalPointer())) {
-      SDL_SetWindowPosition(window_.Handle(), corner->x, corner->y);
-      return;
-    }
+    FollowDrag();
     if (drag_.Dragging())
       return;
   }
@@ -260,8 +287,8 @@ void SdlInput::Motion(const SDL_MouseMotionEvent& motion) {
   PushPointer(at.value_or(kOffFrame));
 }
 
-// Takes the desktop's close requests out of SDL's queue, wherever they are in it.
-int SDLCALL TakeCloseRequests(void* found, SDL_Event* event) {
+// Takes the desktop's close requests out of SDL's queue, wherever they are in it, noting them.
+int SDLCALL FilterCloseRequests(void* found, SDL_Event* event) {
   if (event->type == SDL_QUIT ||
       (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE)) {
     *static_cast<bool*>(found) = true;
@@ -271,9 +298,15 @@ int SDLCALL TakeCloseRequests(void* found, SDL_Event* event) {
 }
 
 void SdlInput::LookForClose() {
-  SDL_PumpEvents();
+  // Whatever else was pumped this millisecond serves here too.
+  if (pumpedAtMs_ != SDL_GetTicks64())
+    Pump();
+  TakeCloseRequests();
+}
+
+void SdlInput::TakeCloseRequests() {
   bool found = false;
-  SDL_FilterEvents(&TakeCloseRequests, &found);
+  SDL_FilterEvents(&FilterCloseRequests, &found);
   if (TerminationSignals::Take()) {
     signalled_ = true;
     found = true;
@@ -300,11 +333,18 @@ void SdlInput::ApplyDisplayRequests() {
 }
 
 void SdlInput::Drain() {
-  PumpAndOpenControllers();
+  Pump();
+  EndKeyPass();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Take(event);
-  LookForClose();
+  // A pointer that moved with the window moved nowhere inside it, and SDL reports no motion for
+  // that: a drag follows the pointer on the screen.
+  if (drag_.Dragging()) {
+    window_.AwaitTransfer();
+    FollowDrag();
+  }
+  TakeCloseRequests();
 }
 
 bool SdlInput::Closing() const {
@@ -334,8 +374,11 @@ std::optional<InputEvent> SdlInput::NextEvent() {
 }
 
 void SdlInput::Block(std::int32_t ms) {
-  // Wakes on any SDL event; Drain then throws away the ones that do not count.
+  // Wakes on any SDL event; Drain then throws away the ones that do not count. SDL pumps inside.
+  window_.AwaitTransfer();
   SDL_WaitEventTimeout(nullptr, std::min<std::int32_t>(ms, kSdlSliceMs));
+  pumpedAtMs_ = SDL_GetTicks64();
+  EndKeyPass();
 }
 
 }  // namespace glumpo::sdl

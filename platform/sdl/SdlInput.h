@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -58,19 +59,27 @@ class SdlInput final : public common::DeadlineQueue, public platform::Keyboard {
   bool Closing() const;
   // A close that came from a signal is queued and not yet taken.
   bool Signalled() const { return signalled_; }
+  // The next key poll pumps again: the frame rested or took its events.
+  void EndKeyPass() { keyPassOpen_ = false; }
 
  private:
   void Block(std::int32_t ms) override;
   // A close from the desktop or a signal goes before everything else the game has not yet seen.
   void PushClose();
-  // Moves a close request or a signal that came since the last look to the front of the queue.
+  // Moves a close request or a signal that came since the last look to the front of the queue;
+  // pumps unless SDL's queue was pumped this millisecond.
   void LookForClose();
   void Press(const SDL_MouseButtonEvent& button);
   void Motion(const SDL_MouseMotionEvent& motion);
+  // Puts the dragged window where the pointer on the screen is.
+  void FollowDrag();
   static int SDLCALL WatchKeys(void* self, SDL_Event* event);
   void Take(const SDL_Event& event);
   void PushPointer(Point at);
-  void PumpAndOpenControllers();
+  // SDL_PumpEvents (after the window's transfer), then opens controllers that were added.
+  void Pump();
+  // Takes close requests and a signal already in SDL's queue.
+  void TakeCloseRequests();
   // Opens every game controller not yet open; run outside SDL's pump, after a device was added.
   void OpenControllers();
 
@@ -83,6 +92,11 @@ class SdlInput final : public common::DeadlineQueue, public platform::Keyboard {
   // Set by the event watch on a real key-down (not an auto-repeat), cleared when the key is polled.
   std::array<std::atomic<bool>, kVirtualKeyCount> pressedSincePoll_{};
   bool controllersReady_ = false;
+  // When SDL's queue was last pumped (SDL_GetTicks64); no pump yet at the start.
+  std::uint64_t pumpedAtMs_ = ~std::uint64_t{0};
+  // The keys polled since the pass's pump; a rest, a drain or a wait ends the pass.
+  bool keyPassOpen_ = false;
+  std::bitset<kVirtualKeyCount> polledInPass_;
   std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerDeleter>> controllers_;
   // Two records of the pads, one fed as events are queued (for polling), one as the window takes
   // them (for key-down events); both see the same events, so they agree.

@@ -28,8 +28,11 @@ bool IsSet(const char* variable) {
 // SDL itself, for as long as the platform lives; SDL_Quit runs last, after every part is gone.
 class SdlLibrary {
  public:
-  SdlLibrary() = default;
-  ~SdlLibrary() { SDL_Quit(); }
+  SdlLibrary() { TerminationSignals::QueueOpen(true); }
+  ~SdlLibrary() {
+    TerminationSignals::QueueOpen(false);
+    SDL_Quit();
+  }
   SdlLibrary(const SdlLibrary&) = delete;
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
@@ -69,7 +72,7 @@ class SdlBackend final : public platform::Backend {
   // waits read the clock.
   SdlClock clock_{input_, *window_};
   SdlInput input_{*window_, clock_};
-  SdlCursor cursor_;
+  SdlCursor cursor_{*window_};
   common::FolderFiles files_;
   codecs::CodecPictures pictures_;
   SdlText text_;
@@ -160,6 +163,8 @@ std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click that gives the window the focus is a click too, as on the desktop the game comes from.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL would keep the screensaver away for as long as the program runs; the game says when.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The backend catches the termination signals itself (SIGHUP too), see TerminationSignals.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const WindowClass windowClass;

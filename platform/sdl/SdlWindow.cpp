@@ -2,8 +2,16 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
 
 #include "platform/codecs/PictureDecoder.h"
 
@@ -28,6 +36,56 @@ bool CoversOnX11(SDL_Window* window, const SDL_Rect& bounds) {
   return attributes.width >= bounds.w && attributes.height >= bounds.h;
 }
 
+// Hands an X11 desktop every size of the icon as _NET_WM_ICON: width, height, then the pixels
+// as ARGB, one CARDINAL (a C long to Xlib) each, picture after picture. False elsewhere.
+bool SetX11Icons(SDL_Window* window, const std::vector<codecs::RgbaImage>& icons) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  std::vector<unsigned long> cardinals;
+  for (const codecs::RgbaImage& icon : icons) {
+    cardinals.push_back(static_cast<unsigned long>(icon.width));
+    cardinals.push_back(static_cast<unsigned long>(icon.height));
+    for (std::size_t i = 0; i + 3 < icon.rgba.size(); i += 4) {
+      cardinals.push_back((static_cast<unsigned long>(icon.rgba[i + 3]) << 24) |
+                          (static_cast<unsigned long>(icon.rgba[i]) << 16) |
+                          (static_cast<unsigned long>(icon.rgba[i + 1]) << 8) | icon.rgba[i + 2]);
+    }
+  }
+  Display* display = info.info.x11.display;
+  const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+  XChangeProperty(display, info.info.x11.window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(cardinals.data()),
+                  static_cast<int>(cardinals.size()));
+  XFlush(display);
+  return true;
+}
+
+// What SDL starts to open an address on Linux.
+constexpr const char* kOpener = "xdg-open";
+
+// Whether the opener is an executable file in one of PATH's folders, as execlp would find it.
+bool OpenerOnPath() {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/bin:/usr/bin";
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = folders.find(':', start);
+    std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (folder.empty())
+      folder = ".";
+    const std::string file = folder + "/" + kOpener;
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::access(file.c_str(), X_OK) == 0)
+      return true;
+    if (end == std::string::npos)
+      return false;
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(Size frame, std::string& error) {
@@ -43,8 +101,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Size frame, std::string& error) {
 
 SdlWindow::SdlWindow(WindowHandle window, Size frame)
     : window_(std::move(window)),
+      // A helper thread only where SDL's window surface is a plain X11 image (see the presenter).
+      presenter_(window_.get(), [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver != nullptr && std::strcmp(driver, "x11") == 0;
+      }()),
       frame_(frame),
-      shown_(static_cast<std::size_t>(frame.w) * frame.h, 0),
       windowSize_(frame),
       laidOutFor_(frame),
       placement_{frame, {0, 0, frame.w, frame.h}} {}
@@ -97,12 +159,14 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& area
   const std::uint32_t* source = nullptr;
   int sourcePitch = 0;
   if (shown.w == frame_.w && shown.h == frame_.h) {
-    // 1x: straight from the kept frame.
-    source = shown_.data() + static_cast<std::size_t>(y0 - shown.y) * frame_.w + (x0 - shown.x);
+    // 1x: straight from the shown frame.
+    source = shown_->pixels.data() + static_cast<std::size_t>(y0 - shown.y) * frame_.w +
+             (x0 - shown.x);
     sourcePitch = frame_.w * 4;
   } else {
     staging_.resize(static_cast<std::size_t>(width) * height);
-    common::ScalePixels(placement_, shown_, columns_, rows_, {x0, y0, width, height}, staging_);
+    common::ScalePixels(placement_, shown_->pixels, columns_, rows_, {x0, y0, width, height},
+                        staging_);
     source = staging_.data();
     sourcePitch = width * 4;
   }
@@ -137,29 +201,25 @@ SDL_Rect SdlWindow::PaintScaled(SDL_Surface* surface, const platform::Rect& area
 }
 
 void SdlWindow::Present(const platform::Image& frame, std::span<const platform::Rect> dirty) {
-  const int width = std::min(frame.width, frame_.w);
-  const int height = std::min(frame.height, frame_.h);
-  if (frame.pixels.size() <
-      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(std::max(frame.height, 0)))
+  // Only a frame of the window's own size is kept and shown; the game has no other.
+  if (frame.width != frame_.w || frame.height != frame_.h ||
+      frame.pixels.size() != static_cast<std::size_t>(frame_.w) * frame_.h)
     return;
   std::vector<platform::Rect> changed;
   changed.reserve(dirty.size());
   for (const platform::Rect& r : dirty) {
     const int x0 = std::max(r.x, 0);
     const int y0 = std::max(r.y, 0);
-    const int x1 = std::min(r.x + r.w, width);
-    const int y1 = std::min(r.y + r.h, height);
-    if (x0 >= x1 || y0 >= y1)
-      continue;
-    for (int y = y0; y < y1; ++y) {
-      const auto from = frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width;
-      std::copy(from + x0, from + x1,
-                shown_.begin() + static_cast<std::ptrdiff_t>(y) * frame_.w + x0);
-    }
-    changed.push_back({x0, y0, x1 - x0, y1 - y0});
+    const int x1 = std::min(r.x + r.w, frame_.w);
+    const int y1 = std::min(r.y + r.h, frame_.h);
+    if (x0 < x1 && y0 < y1)
+      changed.push_back({x0, y0, x1 - x0, y1 - y0});
   }
   if (changed.empty())
     return;
+  // The surface is the presenter's until its transfer is done.
+  AwaitTransfer();
+  shown_ = &frame;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   // A new size (full screen, zoom, or the window server's doing) needs every pixel anew.
@@ -169,36 +229,50 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
   }
   std::vector<SDL_Rect> rects;
   rects.reserve(changed.size());
-  bool sent = true;
+  bool painted = true;
   for (const platform::Rect& r : changed) {
     // A smoothed pixel mixes its neighbours: the rectangle widens by the filter's reach.
     const SDL_Rect covered =
-        PaintScaled(surface, common::AffectedWindowPixels(placement_, r), sent);
+        PaintScaled(surface, common::AffectedWindowPixels(placement_, r), painted);
     if (covered.w > 0 && covered.h > 0)
       rects.push_back(covered);
   }
-  if (rects.empty())
-    return;
-  sent = sent && SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(),
-                                              static_cast<int>(rects.size())) == 0;
-  // A surface that went invalid (the window changed under us) is fetched anew and filled whole.
-  if (!sent)
+  // A surface that went invalid (the window changed under us) is fetched anew and filled whole;
+  // a transfer that fails does the same when it is awaited.
+  if (!painted) {
     RepaintAll();
+    return;
+  }
+  presenter_.Send(std::move(rects));
+}
+
+void SdlWindow::AwaitTransfer() {
+  if (presenter_.Finish())
+    return;
+  // Once more, whole; a second failure waits for the next present, as a failed repaint always did.
+  RepaintAll();
+  presenter_.Finish();
 }
 
 void SdlWindow::RepaintAll() {
+  presenter_.Finish();
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
     return;
   Relayout(*surface);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   bool ok = true;
-  PaintScaled(surface, placement_.shown, ok);
+  if (shown_ != nullptr)
+    PaintScaled(surface, placement_.shown, ok);
   if (ok)
-    SDL_UpdateWindowSurface(window_.get());
+    presenter_.Send({SDL_Rect{0, 0, surface->w, surface->h}});
 }
 
 void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
+  // Called at every rest: with nothing asked it must not wait for the transfer it overlaps.
+  if (fullscreen == fullscreen_ && sizeSteps <= 0)
+    return;
+  AwaitTransfer();
   Size size = windowSize_;
   if (sizeSteps > 0) {
     if (const std::optional<Size> usable = Usable()) {
@@ -224,6 +298,9 @@ void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
     windowSize_ = size;
     PlaceWindow();
   } else {
+    // Still full screen, though the burst went through the window (F11 F10 F11): its zoom is the
+    // size full screen returns to.
+    windowSize_ = size;
     return;
   }
   RepaintAll();
@@ -249,34 +326,83 @@ void SdlWindow::EnterFullscreen() {
 void SdlWindow::SetDimmed(bool dimmed) {
   if (dimmed == dimmed_)
     return;
+  AwaitTransfer();
   dimmed_ = dimmed;
+  ApplyAwake();
   RepaintAll();
 }
 
-void SdlWindow::SetWindowIdentity(std::string_view caption,
-                                  std::span<const std::uint8_t> iconPng) {
-  SDL_SetWindowTitle(window_.get(), std::string(caption).c_str());
-  std::optional<codecs::RgbaImage> image = codecs::DecodeRgbaPng(iconPng, kMaxIconSide);
-  if (!image)
+void SdlWindow::KeepAwake(bool awake) {
+  if (awake == awake_)
     return;
-  SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width,
-                                                        image->height, 32, image->width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32));
+  AwaitTransfer();
+  awake_ = awake;
+  ApplyAwake();
+}
+
+void SdlWindow::ApplyAwake() {
+  if (awake_ && !dimmed_)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return;
+  ::Display* display = info.info.x11.display;
+  // Where no desktop service takes SDL's inhibition over D-Bus, SDL 2.26 suspends the X server's
+  // screensaver but never resumes it: resume it here. The server ignores a resume from a client
+  // that suspends nothing, so this is harmless wherever SDL did its part.
+  int event = 0;
+  int error = 0;
+  if (!(awake_ && !dimmed_) && XScreenSaverQueryExtension(display, &event, &error) != False)
+    XScreenSaverSuspend(display, False);
+  // SDL leaves its X requests in Xlib's buffer until its next pump; a held game may not pump soon.
+  XFlush(display);
+}
+
+void SdlWindow::SetWindowIdentity(std::string_view caption,
+                                  std::span<const std::vector<std::uint8_t>> iconPngs) {
+  AwaitTransfer();
+  SDL_SetWindowTitle(window_.get(), std::string(caption).c_str());
+  std::vector<codecs::RgbaImage> icons;
+  for (const std::vector<std::uint8_t>& png : iconPngs) {
+    if (std::optional<codecs::RgbaImage> image = codecs::DecodeRgbaPng(png, kMaxIconSide))
+      icons.push_back(std::move(*image));
+  }
+  if (icons.empty() || SetX11Icons(window_.get(), icons))
+    return;
+  // SDL's window icon is one picture: the largest, which the desktop scales.
+  const codecs::RgbaImage& largest = *std::max_element(
+      icons.begin(), icons.end(), [](const auto& a, const auto& b) { return a.width < b.width; });
+  SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(largest.rgba.data()), largest.width, largest.height, 32,
+      largest.width * 4, SDL_PIXELFORMAT_RGBA32));
   if (icon)
     SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
 void SdlWindow::OpenAddress(std::string_view address) {
-  if (bursts_.Opens(SDL_GetTicks64()))
-    SDL_OpenURL(std::string(address).c_str());
+  AwaitTransfer();
+  if (!bursts_.Opens(SDL_GetTicks64()))
+    return;
+  // SDL starts the opener from a child of a child, so a missing one fails there unseen.
+  if (!OpenerOnPath()) {
+    std::cerr << "glumpo: cannot open " << address << ": no " << kOpener
+              << " on this system (it comes with xdg-utils)\n";
+    return;
+  }
+  if (SDL_OpenURL(std::string(address).c_str()) != 0)
+    std::cerr << "glumpo: cannot open " << address << ": " << SDL_GetError() << '\n';
 }
 
 void SdlWindow::ShowWindow() {
+  AwaitTransfer();
   // As large as sits comfortably on the desktop: whole zooms only, with room to spare.
+  // Centred on the usable area, whatever the size: SDL centres a new window on the whole screen.
   if (const std::optional<Size> usable = Usable()) {
     windowSize_ = common::StartSize(frame_, *usable);
-    if (windowSize_ != frame_)
-      PlaceWindow();
+    PlaceWindow();
   }
   SDL_ShowWindow(window_.get());
   SDL_RaiseWindow(window_.get());

@@ -15,6 +15,7 @@
 #include "platform/common/Scaling.h"
 #include "platform/sdl/OpenerBursts.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SurfacePresenter.h"
 
 namespace glumpo::sdl {
 
@@ -29,13 +30,18 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   static std::unique_ptr<SdlWindow> Open(Size frame, std::string& error);
   SdlWindow(WindowHandle window, Size frame);
 
-  // Copies the dirty rectangles of the frame into the window and sends only them.
+  // Paints the dirty rectangles of the frame into the window surface and hands only them to the
+  // presenter, which sends them while the game goes on; the frame is kept by reference.
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
-  // Sends the whole last frame again, for an exposure or a change of size.
+  // Paints and sends the whole last frame again, for an exposure or a change of size.
   void RepaintAll();
+  // Waits for the transfer in flight, before any other call into SDL's video or events; a
+  // transfer that failed is answered by a whole repaint.
+  void AwaitTransfer();
   // The window mode the display keys asked for: full screen on the desktop's resolution (F11,
-  // Alt+Enter) or the window, `sizeSteps` presses of F10 on from the size it has. One change of
-  // the window at most, and none when nothing differs.
+  // Alt+Enter) or the window, `sizeSteps` presses of F10 on from the size it has (also when full
+  // screen stays, for the window it returns to). One change of the window at most, and none
+  // when nothing differs.
   void SetMode(bool fullscreen, int sizeSteps);
   // The last frame dimmed (while the game holds) or as it is; repaints at once.
   void SetDimmed(bool dimmed);
@@ -43,8 +49,12 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // The frame pixel under a point of the window; nothing on the black border.
   std::optional<Point> ToFrame(Point window) const { return common::ToFrame(placement_, window); }
   bool Fullscreen() const { return fullscreen_; }
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
+  // On X11 every size goes to the desktop (_NET_WM_ICON); SDL's own icon takes only one.
+  void SetWindowIdentity(std::string_view caption,
+                         std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
+  // SDL's screensaver switch; a dimmed (held) window always lets the screensaver work.
+  void KeepAwake(bool awake) override;
   // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell;
   // a burst of requests opens one page.
   void OpenAddress(std::string_view address) override;
@@ -65,13 +75,19 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   std::optional<Size> Usable() const;
 
   WindowHandle window_;
+  // Declared after the window: its thread ends before the window goes.
+  SurfacePresenter presenter_;
   Size frame_;
-  // The frame as last presented, so the backend can repaint an exposed window by itself.
-  std::vector<std::uint32_t> shown_;
+  // The frame as last presented, so the backend can repaint an exposed or dimmed window by
+  // itself: the caller's own, which holds what was shown until the next present (no copy).
+  const platform::Image* shown_ = nullptr;
   bool fullscreen_ = false;
   // Full screen made by covering the screen with the window (no window manager).
   bool coveringScreen_ = false;
   bool dimmed_ = false;
+  bool awake_ = false;
+  // Turns SDL's screensaver inhibition on or off as awake_ and dimmed_ say.
+  void ApplyAwake();
   // The frame's size in the window (F10 changes it), which also is the window's size.
   Size windowSize_;
   Size laidOutFor_;
@@ -87,13 +103,16 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
 // The mouse cursor over the window, shown while the desktop's count of requests is >= 0.
 class SdlCursor final : public platform::Cursor {
  public:
+  explicit SdlCursor(SdlWindow& window) : window_(window) {}
   int ShowCursor(bool show) override {
+    window_.AwaitTransfer();
     count_ += show ? 1 : -1;
     SDL_ShowCursor(count_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return count_;
   }
 
  private:
+  SdlWindow& window_;
   int count_ = 0;
 };
 

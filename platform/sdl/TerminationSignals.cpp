@@ -1,9 +1,12 @@
 // The handler stores a flag and starts the grace timer: the work happens on the game's thread.
 #include "platform/sdl/TerminationSignals.h"
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace glumpo::sdl {
 namespace {
@@ -12,6 +15,12 @@ namespace {
 std::atomic<bool> g_arrived{false};
 std::atomic<bool> g_timerReady{false};
 timer_t g_timer{};
+// Fires at once on a signal, on a thread of its own, to wake a wait that sleeps until an event.
+std::atomic<bool> g_wakeReady{false};
+timer_t g_wakeTimer{};
+// Whether SDL's event queue is there to push into; the push and SDL_Quit never overlap.
+std::mutex g_queueMutex;
+bool g_queueOpen = false;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 void StartGrace() {
@@ -23,9 +32,28 @@ void StartGrace() {
   }
 }
 
+void StartWake() {
+  if (g_wakeReady.load()) {
+    itimerspec once{};
+    once.it_value.tv_nsec = 1;
+    timer_settime(g_wakeTimer, 0, &once, nullptr);
+  }
+}
+
 extern "C" void OnTerminationSignal(int) {
   g_arrived.store(true);
   StartGrace();
+  StartWake();
+}
+
+// An event nobody counts: it only ends SDL's wait, which a signal cannot do by itself.
+extern "C" void WakeWaits(sigval) {
+  const std::lock_guard<std::mutex> lock(g_queueMutex);
+  if (!g_queueOpen)
+    return;
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
 }
 
 // Runs on a thread of the timer's own when the grace is over.
@@ -43,6 +71,14 @@ TerminationSignals::TerminationSignals() {
   if (timerMade_) {
     g_timer = timer_;
     g_timerReady.store(true);
+  }
+  sigevent wake{};
+  wake.sigev_notify = SIGEV_THREAD;
+  wake.sigev_notify_function = WakeWaits;
+  wakeMade_ = timer_create(CLOCK_MONOTONIC, &wake, &wakeTimer_) == 0;
+  if (wakeMade_) {
+    g_wakeTimer = wakeTimer_;
+    g_wakeReady.store(true);
   }
   for (int i = 0; i < 3; ++i) {
     struct sigaction current {};
@@ -68,6 +104,10 @@ TerminationSignals::~TerminationSignals() {
     g_timerReady.store(false);
     timer_delete(timer_);
   }
+  if (wakeMade_) {
+    g_wakeReady.store(false);
+    timer_delete(wakeTimer_);
+  }
 }
 
 bool TerminationSignals::Take() {
@@ -83,6 +123,16 @@ void TerminationSignals::Honoured() {
     const itimerspec off{};
     timer_settime(g_timer, 0, &off, nullptr);
   }
+}
+
+bool TerminationSignals::WakesWaits() {
+  const std::lock_guard<std::mutex> lock(g_queueMutex);
+  return g_wakeReady.load() && g_queueOpen;
+}
+
+void TerminationSignals::QueueOpen(bool open) {
+  const std::lock_guard<std::mutex> lock(g_queueMutex);
+  g_queueOpen = open;
 }
 
 }  // namespace glumpo::sdl

@@ -26,6 +26,10 @@ class TerminationSignals {
   static bool Arrived();
   // The game has taken the close a signal made and ends in its own order: no grace timer.
   static void Honoured();
+  // Whether a signal also ends a wait that sleeps until SDL's next event (it pushes one).
+  static bool WakesWaits();
+  // SDL's event queue is up (after SDL_Init) or about to go (before SDL_Quit).
+  static void QueueOpen(bool open);
 
   // How long the game has to end by itself after a signal.
   static constexpr long kGraceMs = 30;
@@ -36,6 +40,8 @@ class TerminationSignals {
   bool installed_[3]{};
   bool timerMade_ = false;
   timer_t timer_{};
+  bool wakeMade_ = false;
+  timer_t wakeTimer_{};
 };
 
 }  // namespace glumpo::sdl

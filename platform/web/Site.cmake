@@ -42,7 +42,7 @@ while(font_sources)
   list(APPEND fonts ${out})
 endwhile()
 
-foreach(page index.html touch.js manifest.webmanifest)
+foreach(page index.html touch.js replays.js manifest.webmanifest)
   configure_file(${web}/page/${page} ${site}/${page} COPYONLY)
 endforeach()
 set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS} ${GLUMPO_WEB_CONTRACT_JS}
@@ -53,7 +53,8 @@ set_property(TARGET glumpo APPEND PROPERTY LINK_DEPENDS ${GLUMPO_WEB_PRE_JS} ${G
 # "unreachable" at once, where the release page would resume it wrongly or by luck.
 if(BUILD_TESTING)
   add_executable(glumpo-checked ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
-  target_link_libraries(glumpo-checked PRIVATE glumpo_frontend glumpo_platform_web)
+  target_link_libraries(glumpo-checked PRIVATE glumpo_frontend glumpo_platform_web glumpo_recording)
+  target_compile_definitions(glumpo-checked PRIVATE GLUMPO_VERSION="${PROJECT_VERSION}")
   # With the functions' names, so that the error says which function it was.
   target_link_options(glumpo-checked PRIVATE -sASSERTIONS=1 --profiling-funcs)
   set_target_properties(glumpo-checked PROPERTIES OUTPUT_NAME glumpo
@@ -88,7 +89,7 @@ set(fetch_stages --stage glumpopics.jpg,glumpo-32.png --stage level1.jpg,levelol
 add_custom_command(OUTPUT ${site}/files.json ${site}/sw.js
   COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${site} --worker ${web}/page/sw.js.in
           ${fetch_stages}
-  DEPENDS ${artwork} ${fonts} glumpo ${site}/index.html ${site}/touch.js ${site}/manifest.webmanifest
+  DEPENDS ${artwork} ${fonts} glumpo ${site}/index.html ${site}/touch.js ${site}/replays.js ${site}/manifest.webmanifest
           ${site}/how-to-play.html ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${web}/page/sw.js.in
   COMMENT "Listing the served folder"
   VERBATIM)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "platform/common/Recording.h"
 
 namespace glumpo::web::contract {
 
@@ -70,5 +71,9 @@ static_assert(FontsInFaceOrder(), "one font per platform::FontFace, in its order
 // include; tests/unit/WebContractTest.cpp holds the two equal); the page's frame figures count
 // the sleeps of this length.
 inline constexpr int kFrameSleepMs = 10;
+
+// The largest recording a reader takes: the page reads no more of a replay to watch than this
+// and one byte (which the reader then refuses as too large).
+inline constexpr std::size_t kMaxRecordingBytes = common::kMaxRecordingBytes;
 
 }  // namespace glumpo::web::contract

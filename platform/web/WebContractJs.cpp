@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
       "  'events': " + Object(c::kEventKinds) + ",\n"
       "  'fonts': " + fonts + ",\n"
       "  'frameSleepMs': " + std::to_string(c::kFrameSleepMs) + ",\n"
+      "  'maxRecordingBytes': " + std::to_string(c::kMaxRecordingBytes) + ",\n"
       "};\n";
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr || std::fputs(js.c_str(), out) < 0 || std::fclose(out) != 0) {

@@ -12,6 +12,7 @@ EM_JS(void, web_open, (const char* address, int length),
 EM_JS(void, web_identity, (const char* caption, int length, const std::uint8_t* png, int size),
       { Module.glumpo.identity(UTF8ToString(caption, length), png, size); });
 EM_JS(void, web_show, (int width, int height), { Module.glumpo.show(width, height); });
+EM_JS(void, web_keep_awake, (int awake), { Module.glumpo.keepAwake(awake !== 0); });
 
 }  // namespace
 
@@ -20,12 +21,17 @@ void WebDesktop::OpenAddress(std::string_view address) {
   web_open(a.c_str(), static_cast<int>(a.size()));
 }
 
-void WebDesktop::SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) {
+void WebDesktop::SetWindowIdentity(std::string_view caption,
+                                   std::span<const std::vector<std::uint8_t>> iconPngs) {
   const std::string c(caption);
-  web_identity(c.c_str(), static_cast<int>(c.size()), iconPng.data(),
-               static_cast<int>(iconPng.size()));
+  // The page's icon is one picture, which the browser scales: the largest.
+  static const std::vector<std::uint8_t> kNone;
+  const std::vector<std::uint8_t>& icon = iconPngs.empty() ? kNone : iconPngs.back();
+  web_identity(c.c_str(), static_cast<int>(c.size()), icon.data(), static_cast<int>(icon.size()));
 }
 
 void WebDesktop::ShowWindow() { web_show(frame_.w, frame_.h); }
+
+void WebDesktop::KeepAwake(bool awake) { web_keep_awake(awake ? 1 : 0); }
 
 }  // namespace glumpo::web

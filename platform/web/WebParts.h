@@ -108,8 +108,10 @@ class WebDesktop final : public platform::Desktop {
  public:
   explicit WebDesktop(common::Size frame) : frame_(frame) {}
   void OpenAddress(std::string_view address) override;
-  void SetWindowIdentity(std::string_view caption, std::span<const std::uint8_t> iconPng) override;
+  void SetWindowIdentity(std::string_view caption,
+                         std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
+  void KeepAwake(bool awake) override;
 
  private:
   common::Size frame_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <array>
 #include <cstdlib>
 
@@ -154,12 +155,19 @@ TEST_P(Contract, SleepLetsItsTimePass) {
 
 // --- Display and cursor ---------------------------------------------------------------------
 
+// A presented frame must live as long as the display, which may repaint from it.
+Image& Kept(Image image) {
+  static std::deque<Image> frames;
+  frames.push_back(std::move(image));
+  return frames.back();
+}
+
 Image Filled(std::uint32_t colour) {
   return Image{527, 600, std::vector<std::uint32_t>(527 * 600, colour)};
 }
 
 TEST_P(Contract, PresentShowsOnlyTheDirtyRectangles) {
-  Image frame = Filled(0x203040);
+  Image& frame = Kept(Filled(0x203040));
   const Rect whole{0, 0, 527, 600};
   os().display.Present(frame, std::span(&whole, 1));
   os().desktop.ShowWindow();

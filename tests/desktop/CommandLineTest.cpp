@@ -1,5 +1,6 @@
-// The command line: no arguments start the game; --help and --version answer and exit 0;
-// anything else is refused with the usage on standard error and status 2.
+// The command line: no arguments, --record FILE or --watch FILE start the game; --help and
+// --version answer and exit 0; anything else is refused with the usage on standard error and
+// status 2.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -17,6 +18,8 @@ struct LineCase {
   int status;
   const char* outHas;  // a text standard output must hold ("" for nothing at all)
   const char* errHas;
+  std::string_view record = "";
+  std::string_view watch = "";
 };
 
 class CommandLineCases : public ::testing::TestWithParam<LineCase> {};
@@ -26,6 +29,8 @@ TEST_P(CommandLineCases, AnswersAsADesktopProgram) {
   const auto line = ReadCommandLine(c.args);
   EXPECT_EQ(line.startGame, c.startGame);
   EXPECT_EQ(line.status, c.status);
+  EXPECT_EQ(line.record, c.record);
+  EXPECT_EQ(line.watch, c.watch);
   if (*c.outHas == '\0')
     EXPECT_TRUE(line.out.empty()) << line.out;
   else
@@ -45,12 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"-h"}, false, 2, "", "Usage: glumpo"},
                       LineCase{{"level1.jpg"}, false, 2, "", "unknown option 'level1.jpg'"},
                       LineCase{{"--help", "--bogus"}, false, 2, "", "unknown option '--bogus'"},
-                      LineCase{{"--help", "--version"}, false, 2, "", "Usage: glumpo"}));
+                      LineCase{{"--help", "--version"}, false, 2, "", "Usage: glumpo"},
+                      LineCase{{"--record", "run.replay"}, true, 0, "", "", "run.replay"},
+                      LineCase{{"--watch", "--help"}, true, 0, "", "", "", "--help"},
+                      LineCase{{"--watch"}, false, 2, "", "--watch needs a file"},
+                      LineCase{{"--record", ""}, false, 2, "", "--record needs a file"},
+                      LineCase{{"--record", "a", "--watch", "b"}, false, 2, "", "one option"},
+                      LineCase{{"run.replay", "--watch"}, false, 2, "", "unknown option 'run.replay'"}));
 
 TEST(CommandLineHelp, NamesEveryKeyTheGameAnswers) {
   const std::string help = ReadCommandLine(std::vector<std::string_view>{"--help"}).out;
   for (const char* key : {"5 ", "1, 2", "arrow keys", "P ", "S ", "E ", "M ", "F10", "F11",
-                          "Alt+Enter", "Esc", "Drag", "--help", "--version"})
+                          "Alt+Enter", "Esc", "Drag", "--help", "--version", "--record FILE",
+                          "--watch FILE"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 

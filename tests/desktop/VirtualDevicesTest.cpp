@@ -2,6 +2,7 @@
 // virtual game controller. Covers the controller path, the display keys and click mapping.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -190,6 +191,13 @@ TEST_F(Backend, WithoutAControllerKeysAreUp) {
     EXPECT_FALSE(g_platform->keys.PollKey(key).downNow) << key;
 }
 
+// A presented frame must live as long as the display, which may repaint from it.
+Image& Kept(Image image) {
+  static std::deque<Image> frames;
+  frames.push_back(std::move(image));
+  return frames.back();
+}
+
 Image Pattern() {
   Image frame;
   frame.width = 527;
@@ -247,7 +255,7 @@ TEST_F(Backend, AQueryChangesNoModeTheSleepAndTheWaitApplyIt) {
 }
 
 TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
-  const Image frame = Pattern();
+  const Image& frame = Kept(Pattern());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   ASSERT_EQ(drive::WindowSurfaceSize(), (Size{527, 600}));
   EXPECT_EQ(drive::WindowPixel({10, 20}), frame.pixels[20 * 527 + 10]);
@@ -278,7 +286,7 @@ TEST_F(Backend, FullScreenCentresTheFrameOnBlackAndMapsClicksBack) {
   EXPECT_EQ(drive::WindowPixel({screen->w - 1, screen->h - 1}), 0u);
 
   // A dirty rectangle lands at its scaled place.
-  Image changed = frame;
+  Image& changed = Kept(frame);
   for (int y = 300; y < 310; ++y)
     for (int x = 200; x < 210; ++x)
       changed.pixels[static_cast<std::size_t>(y) * 527 + x] = 0xFFFFFF;
@@ -442,19 +450,25 @@ TEST_F(Backend, WithoutEverHavingTheFocusNothingIsHeld) {
 }
 
 TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
-  Image frame = Pattern();
+  Image& frame = Kept(Pattern());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   const std::uint32_t lit = drive::WindowPixel({100, 200});
   ASSERT_NE(lit, 0u);
+  // The screensaver may start until a game is played, and again while the game is held.
+  EXPECT_TRUE(drive::ScreenSaverEnabled());
+  g_platform->desktop.KeepAwake(true);
+  EXPECT_FALSE(drive::ScreenSaverEnabled());
   drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
   drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
   EXPECT_FALSE(g_platform->events.EventPending());
   std::uint32_t heldPixel = 0;
+  bool saverWhileHeld = false;
   const std::int32_t before = g_platform->clock.NowMs();
   const auto start = std::chrono::steady_clock::now();
   {
     const Later back(400, [&] {
       heldPixel = drive::WindowPixel({100, 200});
+      saverWhileHeld = drive::ScreenSaverEnabled();
       drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
     });
     g_platform->clock.SleepMs(10);
@@ -465,6 +479,10 @@ TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
   EXPECT_EQ(heldPixel, (lit >> 1) & 0x7F7F7Fu);
   EXPECT_EQ(drive::WindowPixel({100, 200}), lit);
   EXPECT_TRUE(TakeEvents().empty());
+  EXPECT_TRUE(saverWhileHeld);
+  EXPECT_FALSE(drive::ScreenSaverEnabled());
+  g_platform->desktop.KeepAwake(false);
+  EXPECT_TRUE(drive::ScreenSaverEnabled());
 }
 
 TEST_F(Backend, ACloseOrASignalEndsTheHold) {

@@ -141,9 +141,9 @@ run_and_shoot "$lonely/glumpo" "$e2e_dir/lonely.png" "$e2e_dir/lonely.icon"
   fail "installed game shows the classic title: it did not find level1.jpg"
 grep -q 'WM_CLASS(STRING) = "org.glumpo.Glumpo", "org.glumpo.Glumpo"' "$e2e_dir/installed.icon" ||
   fail "installed game's window class is not the desktop entry's id: $(grep WM_CLASS "$e2e_dir/installed.icon")"
-grep -q '= 32, 32, ' "$e2e_dir/installed.icon" ||
-  fail "installed game has no 32 x 32 window icon: $(cat "$e2e_dir/installed.icon")"
-grep -q '= 32, 32, ' "$e2e_dir/lonely.icon" && fail "lonely copy has an icon it cannot have found"
+grep -q '= 16, 16, ' "$e2e_dir/installed.icon" ||
+  fail "installed game has no window icon (16 x 16 first): $(cat "$e2e_dir/installed.icon")"
+grep -q '= 16, 16, ' "$e2e_dir/lonely.icon" && fail "lonely copy has an icon it cannot have found"
 
 [ "$failures" -eq 0 ] && echo "installed game: finds its artwork in share/games/glumpo"
 [ "$failures" -eq 0 ]

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <deque>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/Platform.h"
 #include "platform/common/ProgramFiles.h"
@@ -75,6 +83,8 @@ struct Shot {
 
 // The window as the X server shows it, read back through ImageMagick as a binary PPM.
 std::optional<Shot> Screenshot() {
+  // A present reaches the display by the end of the next sleep.
+  g_platform->clock.SleepMs(0);
   const std::string ppm = Capture("import -window " + g_windowId + " -depth 8 ppm:- 2>/dev/null");
   std::istringstream in(ppm);
   std::string magic;
@@ -129,6 +139,13 @@ Image Quadrants() {
   return frame;
 }
 
+// A presented frame must live as long as the display, which may repaint from it.
+Image& Kept(Image image) {
+  static std::deque<Image> frames;
+  frames.push_back(std::move(image));
+  return frames.back();
+}
+
 void ExpectQuadrants(const Shot& shot) {
   EXPECT_EQ(shot.At(0, 0), 0xFFFFFFu);
   EXPECT_EQ(shot.At(1, 0), 0xFF0000u);
@@ -153,15 +170,15 @@ class Backend : public ::testing::Test {
   }
 };
 
-TEST_F(Backend, WindowIsHiddenUntilShownThenCentredAt527By600) {
+TEST_F(Backend, WindowIsHiddenUntilShownThenCentredInTheUsableAreaAt527By600) {
   EXPECT_FALSE(g_visibleBeforeShow);
   ASSERT_FALSE(g_windowId.empty());
   const std::string geometry = Capture("xdotool getwindowgeometry --shell " + g_windowId);
   EXPECT_NE(geometry.find("WIDTH=527\n"), std::string::npos) << geometry;
   EXPECT_NE(geometry.find("HEIGHT=600\n"), std::string::npos) << geometry;
-  // The screen of the test server is 1024 x 768.
+  // The screen of the test server is 1024 x 768, of which a panel takes the top 100 rows.
   EXPECT_NE(geometry.find("X=248\n"), std::string::npos) << geometry;
-  EXPECT_NE(geometry.find("Y=84\n"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Y=134\n"), std::string::npos) << geometry;
 }
 
 TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
@@ -174,15 +191,72 @@ TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
   EXPECT_NE(name.find(std::string("\"") + kCaption + "\""), std::string::npos) << name;
   if (std::getenv("GLUMPO_CHECK_ICON") == nullptr)
     GTEST_SKIP() << "no icon file given";
-  // The script's icon is 32 x 32 opaque yellow: ARGB 0xFFFFFF00 is 4294967040.
+  // The script's icons are opaque yellow squares of 16, 32 and 256 pixels (ARGB 0xFFFFFF00 is
+  // 4294967040); the desktop gets every one, each as width, height, pixels.
   const std::string icon =
-      Capture("xprop -id " + g_windowId + " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
-  EXPECT_NE(icon.find("= 32, 32, 4294967040, 4294967040"), std::string::npos)
-      << icon.substr(0, 200);
+      Capture("xprop -len 4000000 -id " + g_windowId + " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
+  std::istringstream numbers(icon.substr(std::min(icon.find('='), icon.size())));
+  std::vector<unsigned long> values;
+  std::string token;
+  while (numbers >> token) {
+    if (!token.empty() && std::isdigit(static_cast<unsigned char>(token.front())) != 0)
+      values.push_back(std::stoul(token));
+  }
+  std::vector<unsigned long> sides;
+  bool allYellow = true;
+  for (std::size_t at = 0; at + 1 < values.size();) {
+    const unsigned long w = values[at];
+    const unsigned long h = values[at + 1];
+    ASSERT_EQ(w, h) << icon.substr(0, 200);
+    ASSERT_LE(at + 2 + w * h, values.size());
+    sides.push_back(w);
+    for (std::size_t i = at + 2; i < at + 2 + w * h; ++i)
+      allYellow = allYellow && values[i] == 4294967040ul;
+    at += 2 + w * h;
+  }
+  EXPECT_EQ(sides, (std::vector<unsigned long>{16, 32, 256})) << icon.substr(0, 200);
+  EXPECT_TRUE(allYellow);
+}
+
+// The X server's screensaver, set to start after a second without input: it starts on the attract
+// screen and while the game lets it, never while a game is being played.
+TEST_F(Backend, TheScreensaverStartsOnlyWhenTheGameLetsIt) {
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  int eventBase = 0;
+  int errorBase = 0;
+  if (XScreenSaverQueryExtension(x, &eventBase, &errorBase) == False) {
+    XCloseDisplay(x);
+    GTEST_SKIP() << "the X server has no screensaver extension";
+  }
+  XSetScreenSaver(x, 1, 1, PreferBlanking, AllowExposures);
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  struct Case {
+    const char* phase;
+    std::optional<bool> awake;  // nothing: as the backend starts
+    bool saverStarts;
+  };
+  const Case cases[] = {{"at start", std::nullopt, true},
+                        {"in a game", true, false},
+                        {"back on the attract screen", false, true}};
+  for (const Case& c : cases) {
+    if (c.awake)
+      g_platform->desktop.KeepAwake(*c.awake);
+    XForceScreenSaver(x, ScreenSaverReset);
+    XSync(x, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_NE(XScreenSaverQueryInfo(x, DefaultRootWindow(x), info), 0);
+    EXPECT_EQ(info->state == ScreenSaverOn, c.saverStarts) << c.phase << ": state " << info->state;
+  }
+  XFree(info);
+  XForceScreenSaver(x, ScreenSaverReset);
+  XSetScreenSaver(x, 0, 0, PreferBlanking, AllowExposures);
+  XCloseDisplay(x);
+  g_platform->desktop.KeepAwake(false);
 }
 
 TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
-  const Image frame = Quadrants();
+  const Image& frame = Kept(Quadrants());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   const std::optional<Shot> shot = Screenshot();
   ASSERT_TRUE(shot);
@@ -192,7 +266,7 @@ TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
 }
 
 TEST_F(Backend, OnlyDirtyRectanglesAreSentAndOutsideOnesAreClipped) {
-  Image frame = Quadrants();
+  Image& frame = Kept(Quadrants());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   FillRect(frame, {10, 10, 40, 40}, 0x00FFFF);    // sent
   FillRect(frame, {100, 100, 40, 40}, 0xFF00FF);  // changed, but not marked dirty
@@ -211,7 +285,7 @@ TEST_F(Backend, OnlyDirtyRectanglesAreSentAndOutsideOnesAreClipped) {
 }
 
 TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
-  const Image frame = Quadrants();
+  const Image& frame = Kept(Quadrants());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   // Unmapping throws the window's contents away; mapping it again exposes it.
   Shell("xdotool windowunmap --sync " + g_windowId + " && xdotool windowmap --sync " + g_windowId);
@@ -229,7 +303,7 @@ TEST_F(Backend, ExposedWindowIsRepaintedFromTheLastFrameAndReported) {
 }
 
 TEST_F(Backend, WindowSurfaceReplacedAfterAResizeStillShowsTheFrame) {
-  Image frame = Quadrants();
+  Image& frame = Kept(Quadrants());
   g_platform->display.Present(frame, std::span(&kWhole, 1));
   // Nothing in the game resizes the window, but the window server may; SDL then drops the
   // window surface and the next frame must go to a new one.
@@ -599,7 +673,7 @@ TEST(NoDisplay, ADriverChosenOnPurposeIsHonoured) {
   unsetenv("SDL_VIDEODRIVER");
   ASSERT_TRUE(backend);
   const Platform os = backend->Services();
-  const Image frame = Quadrants();
+  const Image& frame = Kept(Quadrants());
   os.display.Present(frame, std::span(&kWhole, 1));
   os.desktop.ShowWindow();
 }
@@ -618,11 +692,14 @@ int main(int argc, char** argv) {
     if (!backend)
       return 1;
     os.emplace(backend->Services());
-    const char* icon = std::getenv("GLUMPO_CHECK_ICON");
-    const std::vector<std::uint8_t> iconPng =
-        icon != nullptr ? glumpo::common::ReadRegularFile(icon, 1u << 20).value_or(std::vector<std::uint8_t>{})
-                        : std::vector<std::uint8_t>{};
-    os->desktop.SetWindowIdentity(kCaption, iconPng);
+    // The icon files, separated by colons.
+    std::vector<std::vector<std::uint8_t>> iconPngs;
+    if (const char* icons = std::getenv("GLUMPO_CHECK_ICON")) {
+      std::istringstream files(icons);
+      for (std::string file; std::getline(files, file, ':');)
+        iconPngs.push_back(glumpo::common::ReadRegularFile(file, 1u << 20).value_or(std::vector<std::uint8_t>{}));
+    }
+    os->desktop.SetWindowIdentity(kCaption, iconPngs);
     g_visibleBeforeShow = !FindWindow().empty();
     os->desktop.ShowWindow();
     g_windowId = FindWindow();

@@ -41,8 +41,10 @@ start_game
 geometry=$(xdotool getwindowgeometry --shell "$wid")
 case "$geometry" in *WIDTH=527*HEIGHT=600*) ;; *) fail "window is not 527 x 600: $geometry" ;; esac
 if command -v xprop >/dev/null 2>&1; then
-  icon=$(xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON | head -c 200)
-  case "$icon" in *"= 32, 32, "*) ;; *) fail "no 32 x 32 window icon: $icon" ;; esac
+  # Every size of the artwork's icon, each as width, height and its pixels.
+  sizes=$(xprop -len 4000000 -id "$wid" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON | sed 's/^[^=]*= *//' |
+    tr ',' '\n' | awk '{ v[NR] = $1 } END { for (i = 1; i < NR; i += 2 + v[i] * v[i + 1]) printf "%dx%d ", v[i], v[i + 1] }')
+  [ "$sizes" = "16x16 32x32 48x48 64x64 128x128 256x256 " ] || fail "window icon sizes: $sizes"
 fi
 
 # The title shows once start-up has painted the attract screen.

@@ -3,7 +3,7 @@
 # "sp ace ü #1%41?x", the credits line clicked; the opener gets a percent-encoded address that
 # names exactly that page. A double click opens it once, and so do 200 clicks in a second. A
 # press on the line that moves the pointer drags the window, without a window manager, and
-# opens nothing.
+# opens nothing. Without an opener on the machine, a click says so on standard error.
 # Usage: help-page.sh <path of glumpo> <path of how-to-play.html>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -70,5 +70,18 @@ ax=$(echo "$after" | sed 's/.*X=\([0-9-]*\).*/\1/'); ay=$(echo "$after" | sed 's
 [ "$(opened)" = 2 ] || fail "a drag opened the page"
 
 expect_clean_exit_after_esc
-[ "$failures" -eq 0 ] && echo "help page: one encoded address per burst of clicks; a drag moves the window"
+
+# No opener on the machine: a click says so, in one line on standard error, once per burst.
+mkdir -p "$e2e_dir/no-opener"
+env --default-signal=INT PATH="$e2e_dir/no-opener" "$glumpo" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr" &
+app_pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glumpo$' 2>/dev/null | head -n 1)
+xdotool mousemove --window "$wid" 260 303 click --repeat 2 --delay 80 1
+sleep 0.5
+[ "$(wc -l <"$e2e_dir/stderr")" = 1 ] && grep -q '^glumpo: cannot open file://.*how-to-play.html: no xdg-open' "$e2e_dir/stderr" ||
+  fail "without an opener the click said: '$(cat "$e2e_dir/stderr")'"
+xdotool key --window "$wid" Escape 2>/dev/null
+expect_exit_within_a_second "Esc without an opener"
+
+[ "$failures" -eq 0 ] && echo "help page: one encoded address per burst of clicks; a drag moves the window; no opener is said"
 [ "$failures" -eq 0 ]

@@ -29,18 +29,25 @@ yellow() { count_exact "$1" 38 256 479 285 255 255 0; }
 dim_yellow() { count_exact "$1" 38 256 479 285 127 127 0; }
 maker_hash() { pixels "$1" 38 496 479 520 | md5sum | cut -d' ' -f1; }
 
-# The drag: the window follows the pointer by what it moved.
-read -r bx by <<<"$(position)"
-xdotool mousemove --window "$wid" 300 150 mousedown 1
-for _ in $(seq 10); do
-  xdotool mousemove_relative -- -6 7
-  sleep 0.02
-done
-xdotool mouseup 1
-sleep 0.5
-read -r ax ay <<<"$(position)"
-[ "$((ax - bx))" = -60 ] && [ "$((ay - by))" = 70 ] ||
-  fail "dragged by (-60, 70), the window went from ($bx, $by) to ($ax, $ay)"
+# The drag: the window follows the pointer by what it moved, to the last step (SDL drops a motion
+# that leaves the pointer where it was in the window, as a window that just moved with it does).
+drag() {  # steps dx dy: a press, then that many moves of (dx, dy), then the release
+  local steps=$1 dx=$2 dy=$3 bx by ax ay
+  read -r bx by <<<"$(position)"
+  xdotool mousemove --window "$wid" 300 150 mousedown 1
+  for _ in $(seq "$steps"); do
+    xdotool mousemove_relative -- "$dx" "$dy"
+    sleep 0.02
+  done
+  xdotool mouseup 1
+  sleep 0.5
+  read -r ax ay <<<"$(position)"
+  [ "$((ax - bx))" = $((steps * dx)) ] && [ "$((ay - by))" = $((steps * dy)) ] ||
+    fail "dragged $steps x ($dx, $dy), the window went from ($bx, $by) to ($ax, $ay)"
+}
+drag 10 -6 7
+drag 8 5 0
+drag 8 0 -5
 
 # Another window takes the focus: the game holds, its last frame dimmed.
 xmessage -geometry +0+0 "another window" >/dev/null 2>&1 &
@@ -56,6 +63,15 @@ shot "$e2e_dir/held2.png"
 # The maker's label changes its colour every 100 ms while the game runs; held, it stands still.
 [ "$(maker_hash "$e2e_dir/held1.png")" = "$(maker_hash "$e2e_dir/held2.png")" ] ||
   fail "away from the focus, the maker's label still cycles"
+
+# Held, the game sleeps until an event comes: a second with hardly a wake-up (a sleep in 10 ms
+# slices woke it about 100 times).
+wakeups() { cat /proc/"$app_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+w0=$(wakeups)
+sleep 1
+w1=$(wakeups)
+echo "held: $((w1 - w0)) wake-ups in a second"
+[ $((w1 - w0)) -lt 20 ] || fail "held, the game woke $((w1 - w0)) times in a second"
 
 # Covered and uncovered while held, the window is repainted from its last frame, still dimmed.
 read -r gx gy <<<"$(position)"

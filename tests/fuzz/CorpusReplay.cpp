@@ -1,6 +1,7 @@
 // glumpo-corpus-replay: feeds every file of the fuzz corpus (and any other files or folders
-// named) through the picture decoder with the normal build. A file named ok-* must decode and
-// bad-* must be refused; every decoded picture must have a sane size. Exits 1 on any fault.
+// named) through the picture decoder, or, in a folder named "recording", the replay reader, with
+// the normal build. A file named ok-* must decode (or be a readable recording) and bad-* must be
+// refused; every decoded picture must have a sane size. Exits 1 on any fault.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/codecs/PictureDecoder.h"
+#include "platform/common/Recording.h"
 
 namespace {
 
@@ -19,10 +21,30 @@ int failures = 0;
 int files = 0;
 int decoded = 0;
 
+// Whether the recording passes the whole check of its header and answers.
+bool ReadsAsRecording(const std::vector<std::uint8_t>& bytes) {
+  try {
+    glumpo::common::CheckRecording(bytes);
+    return true;
+  } catch (const glumpo::common::RecordingError&) {
+    return false;
+  }
+}
+
 void Replay(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
   ++files;
+  if (file.parent_path().filename() == "recording") {
+    const bool readable = ReadsAsRecording(bytes);
+    decoded += readable ? 1 : 0;
+    const std::string name = file.filename().string();
+    if (readable == name.starts_with("bad-") || (!readable && name.starts_with("ok-"))) {
+      ++failures;
+      std::cout << "FAIL " << file.string() << ": " << (readable ? "read" : "refused") << "\n";
+    }
+    return;
+  }
   const auto image = glumpo::codecs::DecodePictureBytes(bytes);
   const std::string name = file.filename().string();
   auto fail = [&](const std::string& why) {

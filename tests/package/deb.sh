@@ -92,7 +92,7 @@ MENU
   [ "$(count_exact "$e2e_dir/title.png" 38 256 479 285 255 255 0)" -gt 20 ] ||
     fail "the menu's command shows no title"
   # The window icon is read from /usr/share/games/glumpo: the files were found.
-  xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON 2>/dev/null | grep -q '= 32, 32, ' ||
+  xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON 2>/dev/null | grep -q '= 16, 16, ' ||
     fail "the installed game did not find its files (no window icon)"
   expect_clean_exit_after_esc
   exit "$failures"

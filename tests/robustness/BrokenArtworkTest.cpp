@@ -319,8 +319,8 @@ TEST_P(BrokenArtworkTest, GamePlaysOnWithWhatItHas) {
   testing::RunUntilClosed(*t);
   ASSERT_EQ(t.os.OpenedAddresses().size(), 1u);
   EXPECT_NE(t.os.OpenedAddresses()[0].find("how-to-play.html"), std::string::npos);
-  // The icon is handed on only when it is a file to read.
-  EXPECT_EQ(t.os.Icon().empty(), c.file == "glumpo-32.png");
+  // Every size of the icon is handed on that is a file to read.
+  EXPECT_EQ(t.os.Icons().size(), c.file == "glumpo-32.png" ? 5u : 6u);
 
   // The game ran to its end: three lives lost and back on the attract screen.
   EXPECT_GT(watch.passes, 100);

@@ -135,6 +135,8 @@ void PushMotion(Point at) {
   SDL_PushEvent(&event);
 }
 
+bool ScreenSaverEnabled() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+
 std::optional<Size> WindowSurfaceSize() {
   SDL_Window* window = GameWindow();
   SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;

@@ -60,6 +60,9 @@ class SizeChangeCounter {
   int count_ = 0;
 };
 
+// Whether SDL lets the desktop's screensaver start.
+bool ScreenSaverEnabled();
+
 // The game's window surface: its size and one pixel as 0xRRGGBB.
 std::optional<Size> WindowSurfaceSize();
 std::uint32_t WindowPixel(Point at);

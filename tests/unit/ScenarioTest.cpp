@@ -68,7 +68,14 @@ TEST_F(ScenarioTest, OnePlayerGameFromThreeLivesBackToTheAttractScreen) {
   rec.onCatch = [&] {
     if (g().Player.Lives == 1) overAt = t.os.Now();
   };
+  // The screen stays on through every life of the game, and may sleep on the attract screen.
+  std::vector<bool> awakeInPlay;
+  rec.onEntry = [&](int) {
+    awakeInPlay.push_back(!t.os.AwakeRequests().empty() && t.os.AwakeRequests().back());
+  };
   Run(10 * 60 * 1000);
+  EXPECT_EQ(awakeInPlay, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(t.os.AwakeRequests(), (std::vector<bool>{true, false}));
   ASSERT_EQ(rec.entries.size(), 3u);
   ASSERT_EQ(rec.catches.size(), 3u);
   // The first "READY!" runs 14 ticks (classic look), the others 6.
@@ -257,6 +264,7 @@ TEST_F(ScenarioTest, PausedGameRestsAndCanBeClosed) {
   Run(10 * 60 * 1000);
   EXPECT_EQ(g().Player.Paused, model::kTrue);
   EXPECT_EQ(g().Win.lblReady.caption, "PAUSED!");
+  EXPECT_EQ(t.os.AwakeRequests(), std::vector<bool>{true});  // paused is still a game
   // Every paused pass sleeps 10 ms: about 495 passes in the five seconds, not millions.
   EXPECT_LT(rec.passes, 520);
   EXPECT_GT(rec.passes, 480);

@@ -1,8 +1,12 @@
-// glumpo-replay: runs the real game on the headless backend from a key script and writes the
-// state of every pass of the play loop, and screenshots at chosen times.
+// glumpo-replay: runs the real game on the headless backend from a key script or a recording and
+// writes the state of every pass of the play loop, and screenshots at chosen times; it can
+// record the run it plays.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #endif
 #include "platform/common/ProgramFiles.h"
+#include "platform/common/RecordingParts.h"
 
 namespace {
 
@@ -25,36 +30,89 @@ using namespace glumpo;
 
 struct Stop {};
 
-class Recorder : public play::PlayObserver {
+// The game's clock as the trace shows it: the headless one, or the recording's.
+using ClockView = std::function<std::int32_t()>;
+
+// What the summary line tells of the last game of a run.
+struct LastGame {
+  int players = 0;
+  std::array<std::int32_t, 2> scores{};
+  std::array<int, 2> levels{};
+  std::int32_t highScore = 0;
+  long long frames = 0;
+
+  void See(const frontend::Game& g, bool entered) {
+    const model::PlayerState& p = g.Player;
+    const int current = g.Settings.CurrentPlayer & 1;
+    if (entered && current == 0 && p.Score == 0 && p.Level <= 1) *this = {0, {}, {}, 0, frames};
+    players = g.Settings.Players;
+    scores[current] = p.Score;
+    levels[current] = std::max<int>(levels[current], p.Level);
+    highScore = g.Settings.HighScore;
+  }
+  std::string Line() const {
+    std::string line = "players " + std::to_string(players) + ", scores";
+    for (int i = 0; i < std::max(players, 1); ++i) line += " " + std::to_string(scores[i]);
+    line += ", levels reached";
+    for (int i = 0; i < std::max(players, 1); ++i) line += " " + std::to_string(levels[i]);
+    return line + ", high score " + std::to_string(highScore) + ", frames " + std::to_string(frames);
+  }
+};
+
+class Tracer : public play::PlayObserver {
  public:
-  Recorder(frontend::Game& g, headless::HeadlessPlatform& os, std::ostream& out, bool bot)
-      : g_(g), os_(os), out_(out), bot_(os) , useBot_(bot) {}
+  Tracer(frontend::Game& g, ClockView now, headless::HeadlessPlatform& os, std::ostream& out,
+         bool bot)
+      : g_(g), now_(std::move(now)), out_(out), bot_(os), useBot_(bot) {}
   void OnPlayEntered() override {
-    out_ << "{\"event\":\"play\",\"ms\":" << os_.Now() << ",\"board\":" << replay::BoardJson(g_)
+    out_ << "{\"event\":\"play\",\"ms\":" << now_() << ",\"board\":" << replay::BoardJson(g_)
          << ",\"state\":" << replay::StateJson(g_) << "}\n";
+    game_.See(g_, true);
     if (useBot_) bot_.Steer(g_);
   }
   void OnPass(const play::PassKeys& keys, play::PassEnd end) override {
     const char* endText = end == play::PassEnd::kCaught    ? "\"caught\""
                           : end == play::PassEnd::kCleared ? "\"cleared\""
                                                            : "null";
-    out_ << "{\"event\":\"pass\",\"ms\":" << os_.Now() << ",\"keys\":" << replay::KeysJson(keys)
+    out_ << "{\"event\":\"pass\",\"ms\":" << now_() << ",\"keys\":" << replay::KeysJson(keys)
          << ",\"end\":" << endText << ",\"state\":" << replay::StateJson(g_) << "}\n";
+    ++game_.frames;
+    game_.See(g_, false);
     if (useBot_ && end == play::PassEnd::kNone) bot_.Steer(g_);
   }
+  const LastGame& Summary() const { return game_; }
 
  private:
   frontend::Game& g_;
-  headless::HeadlessPlatform& os_;
+  ClockView now_;
   std::ostream& out_;
   replay::Bot bot_;
   bool useBot_;
+  LastGame game_;
 };
 
 int Usage() {
-  std::cerr << "usage: glumpo-replay SCRIPT [--out DIR] [--shot MS]... [--until MS] [--bot]"
-               " [--folder DIR]\n";
+  std::cerr << "usage: glumpo-replay SCRIPT|RECORDING [--out DIR] [--shot MS]... [--until MS]"
+               " [--bot] [--record FILE] [--folder DIR]\n";
   return 2;
+}
+
+// A recording starts with the replay magic and a key script is plain text; an empty file, one
+// cut inside the magic or one that is not text is taken as a (broken) recording.
+bool IsRecording(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<char, 64> head{};
+  in.read(head.data(), head.size());
+  const auto n = static_cast<std::size_t>(in.gcount());
+  const std::size_t m = std::min(n, common::kMagic.size());
+  if (std::equal(head.begin(), head.begin() + m, common::kMagic.begin(),
+                 [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; })) {
+    return true;
+  }
+  return std::any_of(head.begin(), head.begin() + n, [](char c) {
+    const auto b = static_cast<std::uint8_t>(c);
+    return b >= 0x80 || (b < 0x20 && b != '\t' && b != '\n' && b != '\r');
+  });
 }
 
 std::optional<std::int32_t> Millis(const char* text) {
@@ -67,7 +125,7 @@ std::optional<std::int32_t> Millis(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path script, out = ".", folder;
+  std::filesystem::path input, out = ".", folder, record;
   std::vector<std::int32_t> shots;
   std::optional<std::int32_t> until;
   bool bot = false;
@@ -78,32 +136,51 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (arg == "--folder" && hasValue) {
       folder = argv[++i];
+    } else if (arg == "--record" && hasValue) {
+      record = argv[++i];
     } else if ((arg == "--shot" || arg == "--until") && hasValue) {
       const std::optional<std::int32_t> ms = Millis(argv[++i]);
       if (!ms) return Usage();
       (arg == "--shot" ? shots.push_back(*ms) : void(until = *ms));
     } else if (arg == "--bot") {
       bot = true;
-    } else if (script.empty() && !arg.starts_with("--")) {
-      script = arg;
+    } else if (input.empty() && !arg.starts_with("--")) {
+      input = arg;
     } else {
       return Usage();
     }
   }
-  if (script.empty()) return Usage();
+  if (input.empty()) return Usage();
   if (folder.empty()) {
     folder = common::ExecutableFolder();
   }
-  std::ifstream in(script);
-  if (!in) {
-    std::cerr << "glumpo-replay: cannot read " << script << "\n";
-    return 1;
+  const bool watching = IsRecording(input);
+  if (watching && (bot || !record.empty())) {
+    std::cerr << "glumpo-replay: a recording plays as recorded (no --bot, no --record)\n";
+    return 2;
   }
-  std::string error;
-  const auto events = replay::ParseScript(in, error);
-  if (!events) {
-    std::cerr << "glumpo-replay: " << script << ": " << error << "\n";
-    return 1;
+  std::vector<headless::ScriptEvent> events;
+  std::optional<common::RecordingReader> reader;
+  if (watching) {
+    try {
+      reader.emplace(common::LoadRecordingFile(input.string()));
+    } catch (const common::RecordingError& e) {
+      std::cerr << "glumpo-replay: " << input.string() << ": " << e.what() << "\n";
+      return 2;
+    }
+  } else {
+    std::ifstream in(input);
+    if (!in) {
+      std::cerr << "glumpo-replay: cannot read " << input << "\n";
+      return 1;
+    }
+    std::string error;
+    auto parsed = replay::ParseScript(in, error);
+    if (!parsed) {
+      std::cerr << "glumpo-replay: " << input << ": " << error << "\n";
+      return 1;
+    }
+    events = std::move(*parsed);
   }
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
@@ -111,6 +188,14 @@ int main(int argc, char** argv) {
   if (!state) {
     std::cerr << "glumpo-replay: cannot write " << (out / "state.jsonl") << "\n";
     return 1;
+  }
+  std::ofstream recordFile;
+  if (!record.empty()) {
+    recordFile.open(record, std::ios::binary | std::ios::trunc);
+    if (!recordFile) {
+      std::cerr << "glumpo-replay: cannot write " << record << "\n";
+      return 1;
+    }
   }
 
   headless::HeadlessPlatform os(folder);
@@ -122,11 +207,33 @@ int main(int argc, char** argv) {
     os.UseText(text.get());
   }
 #endif
-  frontend::Game game(os.Services());
-  Recorder recorder(game, os, state, bot);
-  game.Observer = &recorder;
+  // The game runs on the headless services, on those with a recorder around them, or on a
+  // player of the recording.
+  std::optional<common::Recorder> recorder;
+  std::optional<common::Player> player;
+  ClockView now = [&os] { return os.Now(); };
+  if (recordFile.is_open()) {
+    common::RecordingHeader header;
+    header.build = "glumpo-replay " GLUMPO_VERSION;
+    header.settings = {{"program", "glumpo-replay"}, {"bot", bot ? "1" : "0"}};
+    recorder.emplace(os.Services(), header, [&recordFile](std::span<const std::uint8_t> bytes) {
+      recordFile.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+      recordFile.flush();
+    });
+  } else if (reader) {
+    player.emplace(os.Services(), *reader, common::PlayerOptions{[](const std::string& warning) {
+      std::cerr << "glumpo-replay: " << warning << "\n";
+    }});
+    now = [&player] { return player->Now(); };
+  }
+  frontend::Game game(recorder ? recorder->Services()
+                      : player ? player->Services()
+                               : os.Services());
+  Tracer tracer(game, now, os, state, bot);
+  game.Observer = &tracer;
   std::int32_t last = 0;
-  for (const headless::ScriptEvent& e : *events) {
+  for (const headless::ScriptEvent& e : events) {
     os.Add(e);
     last = std::max(last, e.ms);
   }
@@ -142,13 +249,31 @@ int main(int argc, char** argv) {
     return 2;
   }
 #endif
-  // Without --until the run ends a minute of game time after the last scripted event.
-  os.At(until.value_or(last + 60000), [] { throw Stop{}; });
+  // Without --until a script's run ends a minute of game time after its last event, and a
+  // recording's where its answers end.
+  if (until || !reader) os.At(until.value_or(last + 60000), [] { throw Stop{}; });
+  std::string ending;
+  int status = 0;
   try {
     frontend::RunWindow(game);
   } catch (const frontend::ProgramClosed&) {
   } catch (const Stop&) {
+  } catch (const common::RecordingEnd& end) {
+    if (!end.complete) ending = ", ended early (the recording is cut short)";
+  } catch (const common::RecordingError& e) {
+    std::cerr << "glumpo-replay: " << input.string() << ": " << e.what() << "\n";
+    status = 2;
   }
   state.flush();
-  return state ? 0 : 1;
+  if (!state) return 1;
+  if (recorder) {
+    recorder->Finish();
+    if (!recordFile.flush()) {
+      std::cerr << "glumpo-replay: cannot write " << record << "\n";
+      return 1;
+    }
+    ending += ", recorded " + std::to_string(std::filesystem::file_size(record, ec)) + " bytes";
+  }
+  if (reader || recorder) std::cout << tracer.Summary().Line() << ending << "\n";
+  return status;
 }
