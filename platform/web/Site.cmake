@@ -77,14 +77,15 @@ if(BUILD_TESTING)
 endif()
 
 # The order the page fetches the game's files in, by the names the game reads them by: what the
-# attract screen draws (the sprite sheet, the window's icon), then the first level's maze in
-# either look, then the other levels.
+# game reads before its attract screen is complete (the sprite sheet, the window's icon in every
+# size), then the first level's maze in either look, then the other levels.
 set(maze_later "")
 foreach(n RANGE 2 8)
   list(APPEND maze_later level${n}.jpg)
 endforeach()
 string(REPLACE ";" "," maze_later "${maze_later}")
-set(fetch_stages --stage glumpopics.jpg,glumpo-32.png --stage level1.jpg,levelold.gif
+set(fetch_stages --stage glumpopics.jpg,glumpo-16.png,glumpo-32.png,glumpo-48.png,glumpo-64.png,glumpo-128.png,glumpo-256.png
+  --stage level1.jpg,levelold.gif
   --stage ${maze_later})
 add_custom_command(OUTPUT ${site}/files.json ${site}/sw.js
   COMMAND ${GLUMPO_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/listing.py ${site} --worker ${web}/page/sw.js.in
