@@ -26,13 +26,18 @@ LISTING = "files.json"
 WORKER = "sw.js"
 PAGE = "index.html"
 PRELOAD = re.compile(r"(<!-- preload -->\n)(.*?)(<!-- /preload -->)", re.S)
+SCRIPT = re.compile(r'<script src="([^"]+)"')
 
 
-def preload_hints(names, first_stage):
+def preload_hints(names, first_stage, page_scripts=()):
     """The <link rel=preload> lines for the page, in the order the attract screen needs them."""
-    # The program first: its script and its wasm, which everything else waits for.
+    # The program first: its script and its wasm, which everything else waits for; then the
+    # page's other scripts, which run in their order before or after it and so hold it up
+    # unless they arrive as early.
     programs = [n for n in names if n.endswith(".wasm")]
-    hints = [(n[:-len(".wasm")] + ".js", "script") for n in programs if n[:-len(".wasm")] + ".js" in names]
+    program_scripts = [n[:-len(".wasm")] + ".js" for n in programs if n[:-len(".wasm")] + ".js" in names]
+    hints = [(n, "script") for n in program_scripts]
+    hints += [(n, "script") for n in page_scripts if n in names and n not in program_scripts]
     hints += [(n, "fetch") for n in programs]
     hints += [(LISTING, "fetch")]
     hints += [(n, "fetch") for n in names if n.endswith(".woff")]
@@ -49,7 +54,8 @@ def write_preloads(folder, names, first_stage):
         return
     with open(path, encoding="utf-8") as f:
         page = f.read()
-    hints = preload_hints(names, first_stage)
+    scripts = [urllib.parse.unquote(n) for n in SCRIPT.findall(page)]
+    hints = preload_hints(names, first_stage, scripts)
     written = PRELOAD.sub(lambda m: m.group(1) + hints + "\n" + m.group(3), page, count=1)
     if written != page:
         with open(path, "w", encoding="utf-8") as f:
