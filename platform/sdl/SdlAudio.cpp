@@ -41,17 +41,17 @@ std::vector<std::uint8_t> Convert(std::span<const std::uint8_t> wave) {
   SDL_RWops* bytes = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
   if (bytes == nullptr)
     return {};
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec clipFormat{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(bytes, 1, &spec, &samples, &length) == nullptr)
+  if (SDL_LoadWAV_RW(bytes, 1, &clipFormat, &samples, &length) == nullptr)
     return {};
   // SDL_ConvertAudio rather than an audio stream: SDL 2.26's stream keeps back the resampler's
   // last few hundred samples even when flushed, and the clip would end short.
   std::vector<std::uint8_t> out;
   SDL_AudioCVT cvt;
-  const int built =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, 1, SdlAudio::kRate);
+  const int built = SDL_BuildAudioCVT(&cvt, clipFormat.format, clipFormat.channels, clipFormat.freq,
+                                      kFormat, 1, SdlAudio::kRate);
   if (built >= 0 &&
       length <= static_cast<Uint32>(INT_MAX / (cvt.len_mult > 0 ? cvt.len_mult : 1))) {
     out.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
