@@ -157,8 +157,8 @@
   // not count. A tap on the page's P may end before the next frame (a frame may come late), so
   // during play its key stays down until the game has looked once, at most `maxMs`; outside play
   // it goes up at once, as the keyboard's P does.
-  const polledAt = new Map();  // virtual key -> performance.now() of the game's last look
-  g.inPlay = (ms) => performance.now() - (polledAt.get(shared.keys.kP) || -Infinity) < ms;
+  let pPolledAt = -Infinity;  // performance.now() of the game's last look at P
+  g.inPlay = (ms) => performance.now() - pPolledAt < ms;
   g.keyUpOncePolled = (vk, maxMs) => {
     const k = keyOf(vk);
     if (k.polledSinceDown || !g.inPlay(500)) return g.keyUp(vk);
@@ -168,7 +168,7 @@
     }, maxMs);
   };
   g.pollKey = (vk) => {
-    polledAt.set(vk, performance.now());
+    if (vk === shared.keys.kP) pPolledAt = performance.now();
     const k = keys.get(vk);
     if (!k) return 0;
     const bits = (k.down ? 1 : 0) | (k.pressed ? 2 : 0);
@@ -286,16 +286,18 @@
     }
     return { bytes };
   }
+  // One of the program's own files cannot be had: the console and the page say which and why.
+  function failed(name, why) {
+    console.error('glumpo: ' + name + ' could not be loaded: ' + why);
+    if (window.glumpoFailed) window.glumpoFailed(name, why);
+    throw new Error(name + ': ' + why);
+  }
   // The program's own files (the listing, the wasm): a second try, then the page says which
   // could not be loaded.
   async function downloadOrFail(name, limit) {
     let got = await download(name, limit);
     if (!got.bytes) got = await download(name, limit);
-    if (!got.bytes) {
-      console.error('glumpo: ' + name + ' could not be loaded: ' + got.why);
-      if (window.glumpoFailed) window.glumpoFailed(name, got.why);
-      throw new Error(name + ': ' + got.why);
-    }
+    if (!got.bytes) failed(name, got.why);
     return got.bytes;
   }
   let lastRead = null;  // { name, length } of the file read last, to name a picture that is broken
@@ -522,6 +524,7 @@
     if (zoom === 1) screen2d.drawImage(plain.canvas, 0, 0);
     else enlarge([0, 0, frameW, frameH]);
   }
+  let firstPaintBooked = false;
   g.put = (rgba, width, height, rects, count) => {
     const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                 width, height);
@@ -534,7 +537,9 @@
         enlarge(r);
       }
     }
-    if (!g.firstPaintMs) {
+    // Presents come every 10 ms and an animation frame every 16: the first paint is booked once.
+    if (!firstPaintBooked) {
+      firstPaintBooked = true;
       requestAnimationFrame(() => {
         g.firstPaintMs = performance.now();
         fetchLaterStages(firstStage);
@@ -652,11 +657,7 @@
     } catch (e) {
       l = null;
     }
-    if (!l || typeof l.files !== 'object') {
-      console.error('glumpo: files.json could not be loaded: it is no listing');
-      if (window.glumpoFailed) window.glumpoFailed('files.json', 'it is no listing');
-      throw new Error('files.json is no listing');
-    }
+    if (!l || typeof l.files !== 'object') failed('files.json', 'it is no listing');
     g.build = String(l.build || '');
     const files = l.files || {};
     for (const name of Object.keys(files)) g.listing.set(name, Number(files[name]));

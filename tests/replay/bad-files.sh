@@ -10,10 +10,12 @@ trap 'rm -rf "$out"' EXIT
 "$replay" "$here/game.txt" --until 20000 --out "$out/run" --record "$out/good.replay" > /dev/null
 size=$(stat -c %s "$out/good.replay")
 head -c 0 /dev/null > "$out/empty.replay"
-printf 'GLM' > "$out/cut-header.replay"
+# The corpus's hand-made bad files are the fuzzer's seeds too.
+corpus=$here/../fuzz/corpus/recording
+cp "$corpus/bad-cut-header.replay" "$out/cut-header.replay"
 printf 'GIF89a\0\0\0' > "$out/wrong-magic.replay"
 { printf 'GLMR\001\143\000\000'; tail -c +9 "$out/good.replay"; } > "$out/other-rules.replay"
-{ printf 'GLMR\001\001\000\000'; printf '\200\200\200\200\010'; } > "$out/absurd-run.replay"
+cp "$corpus/bad-absurd-run.replay" "$out/absurd-run.replay"
 { printf 'GLMR\001\001\000\000'; printf '\000\360'; } > "$out/corrupt.replay"
 { cat "$out/good.replay"; head -c 9000000 /dev/zero; } > "$out/huge.replay"
 head -c $((size - 20)) "$out/good.replay" > "$out/cut-answers.replay"

@@ -181,13 +181,15 @@
   // (the page has said why).
   let recording = null;
   const played = () => location.pathname;  // the game, without a replay
-  function cannotWatch(lines) {
-    say(lines, framed ? [['Back to the game', leave]] : [['Play Glumpo', () => location.assign(played())]], true);
-    return 2;
-  }
   function leave() {
     if (framed) window.parent.postMessage('glumpo-watch-closed', location.origin);
     else location.assign(played());
+  }
+  // The way out of a watch: back to the player's own game, or to the game without a replay.
+  const away = [framed ? 'Back to the game' : 'Play Glumpo', leave];
+  function cannotWatch(lines) {
+    say(lines, [away], true);
+    return 2;
   }
   // The bytes of an address of this site, no more than a recording can hold and one byte.
   async function fetchCapped(address) {
@@ -271,7 +273,6 @@
   };
   r.watchEnded = (how, reason) => {
     const again = ['Watch again', () => location.reload()];
-    const away = framed ? ['Back to the game', leave] : ['Play Glumpo', () => location.assign(played())];
     if (how === 0) {  // Esc
       if (framed) leave();
       else say(['You left the replay.'], [again, away], false);
