@@ -68,23 +68,14 @@ int Record(platform::Platform real, const std::string& file) {
 void HoldUntilLeft(platform::Platform real) {
   for (;;) {
     while (const std::optional<platform::InputEvent> e = real.events.NextEvent()) {
-      if (e->kind == platform::InputEvent::Kind::kClose ||
-          (e->kind == platform::InputEvent::Kind::kKeyDown && e->keyCode == platform::vk::kEscape))
-        return;
+      if (common::EndsWatch(*e)) return;
     }
     real.events.WaitForEvent(real.clock.NowMs() + 250);
   }
 }
 
-int Watch(platform::Platform real, const std::string& file) {
-  std::optional<common::RecordingReader> reader;
-  try {
-    reader.emplace(common::LoadRecordingFile(file));
-  } catch (const common::RecordingError& e) {
-    std::fprintf(stderr, "glumpo: %s: %s\n", file.c_str(), e.what());
-    return 2;
-  }
-  common::Player player(real, *reader, {[](const std::string& warning) {
+int Watch(platform::Platform real, common::RecordingReader& reader, const std::string& file) {
+  common::Player player(real, reader, {[](const std::string& warning) {
                           std::fprintf(stderr, "glumpo: %s\n", warning.c_str());
                         }});
   frontend::Game game(player.Services());
@@ -114,9 +105,10 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? line.status : 1;
   }
   // A recording that cannot be read is refused before any window opens.
+  std::optional<common::RecordingReader> watched;
   if (!line.watch.empty()) {
     try {
-      common::LoadRecordingFile(line.watch);
+      watched.emplace(common::LoadRecordingFile(line.watch));
     } catch (const common::RecordingError& e) {
       std::fprintf(stderr, "glumpo: %s: %s\n", line.watch.c_str(), e.what());
       return 2;
@@ -128,7 +120,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!line.record.empty()) return Record(backend->Services(), line.record);
-  if (!line.watch.empty()) return Watch(backend->Services(), line.watch);
+  if (watched) return Watch(backend->Services(), *watched, line.watch);
   frontend::Game game(backend->Services());
   Run(game);
   return 0;

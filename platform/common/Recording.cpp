@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/common/DeadlineQueue.h"
+
 namespace glumpo::common {
 namespace {
 
@@ -25,9 +27,6 @@ std::uint32_t Zig(std::int32_t v) {
 }
 std::int32_t Unzig(std::uint32_t v) {
   return static_cast<std::int32_t>((v >> 1) ^ (~(v & 1) + 1));
-}
-std::int32_t Diff(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 std::int32_t Plus(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -232,7 +231,7 @@ Answer Expectation::Expected(Ask ask, std::int32_t arg) const {
       a.clock = Plus(Plus(clock_, std::max(arg, 0)), sleepExcess_);
       break;
     case Ask::kWait:
-      a.clock = Diff(arg, clock_) > 0 ? arg : clock_;
+      a.clock = MsUntil(arg, clock_) > 0 ? arg : clock_;
       break;
     case Ask::kKey:
       a.key = {down_[static_cast<std::uint8_t>(arg)], false};
@@ -258,7 +257,7 @@ Answer Expectation::Expected(Ask ask, std::int32_t arg) const {
 void Expectation::Take(const Answer& a, std::int32_t arg) {
   switch (a.ask) {
     case Ask::kSleep:
-      sleepExcess_ = Diff(Diff(a.clock, clock_), std::max(arg, 0));
+      sleepExcess_ = MsUntil(MsUntil(a.clock, clock_), std::max(arg, 0));
       clock_ = a.clock;
       break;
     case Ask::kNow:
@@ -326,7 +325,7 @@ void RecordingWriter::Add(const Answer& a, std::int32_t arg) {
     // A run at its limit ends with its next answer written out in full, expected or not.
     PutVarint(out_, static_cast<std::uint64_t>(run_) << 1);
     run_ = 0;
-    Emit(a, Diff(a.clock, expected.clock));
+    Emit(a, MsUntil(a.clock, expected.clock));
   }
   expect_.Take(a, arg);
 }
@@ -466,18 +465,12 @@ void RecordingReader::Load() {
   entry_.reset();
   run_ = 0;
   const std::uint64_t field = in.AtEnd() ? 1 : in.Varint(kMaxRunField, "run of answers");
-  if (in.Cut()) {
-    ended_ = true;
-  } else {
+  // At the end mark or at a cut, no entry follows: the answers end after the run.
+  if (!in.Cut()) {
     run_ = static_cast<std::uint32_t>(field >> 1);
-    if ((field & 1) != 0) {
-      ended_ = true;
-    } else {
+    if ((field & 1) == 0) {
       entry_ = DecodeEntry(in);
-      if (in.Cut()) {
-        entry_.reset();
-        ended_ = true;
-      }
+      if (in.Cut()) entry_.reset();
     }
   }
   pos_ = in.Pos();

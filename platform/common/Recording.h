@@ -157,7 +157,6 @@ class RecordingReader {
   std::size_t pos_ = 0;
   std::uint32_t run_ = 0;
   std::optional<Answer> entry_;
-  bool ended_ = false;
   std::uint64_t taken_ = 0;
 };
 

@@ -136,10 +136,7 @@ void Player::PaceTo(std::int32_t recordedMs) {
                                                 static_cast<std::uint32_t>(offset_));
   for (;;) {
     while (const std::optional<platform::InputEvent> e = real_.events.NextEvent()) {
-      if (e->kind == platform::InputEvent::Kind::kClose ||
-          (e->kind == platform::InputEvent::Kind::kKeyDown && e->keyCode == platform::vk::kEscape)) {
-        throw WatchEnded{};
-      }
+      if (EndsWatch(*e)) throw WatchEnded{};
     }
     if (MsUntil(target, real_.clock.NowMs()) <= 0) return;
     real_.events.WaitForEvent(target);

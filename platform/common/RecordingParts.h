@@ -72,6 +72,12 @@ class Recorder final : public platform::Backend,
 // The watcher asked to stop (Esc or a close request).
 struct WatchEnded {};
 
+// Whether the watcher's event asks to stop watching: Esc, or the desktop's close request.
+inline bool EndsWatch(const platform::InputEvent& e) {
+  return e.kind == platform::InputEvent::Kind::kClose ||
+         (e.kind == platform::InputEvent::Kind::kKeyDown && e.keyCode == platform::vk::kEscape);
+}
+
 struct PlayerOptions {
   // Told once when a file the game reads is not the one recorded (other artwork).
   std::function<void(const std::string&)> warn;

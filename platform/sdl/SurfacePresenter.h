@@ -40,7 +40,6 @@ class SurfacePresenter {
   // Waits until no transfer is in flight; false when the last one failed (the surface went
   // invalid under it), which the caller answers by painting everything anew.
   bool Finish();
-  bool Threaded() const { return thread_.joinable(); }
 
  private:
   void Run();
