@@ -1,7 +1,8 @@
 # The served folder (site/): the page with its touch controls, manifest and service worker, the
 # program, the artwork from the native generator, the fonts cut down to what the game draws, the
-# help page and the listing of it all. Plain static
-# files: copied to any static web host, they publish the game.
+# help page and the listing of it all, with the compressed copies (.gz, .br) that hosts send in a
+# file's place (tools/web/listing.py). Plain static files: copied to any static web host, they
+# publish the game.
 set(site ${GLUMPO_ASSET_DIR})
 set(web ${CMAKE_SOURCE_DIR}/platform/web)
 
@@ -18,7 +19,8 @@ add_custom_command(OUTPUT ${artwork}
   VERBATIM)
 
 # The desktop's fonts (scripts/install-deps installs them), cut down to printable ASCII, which is
-# all the labels draw.
+# all the labels draw. Their FontForge time stamps (FFTM) and bitmap tables (BDF) are named as
+# dropped, which fontTools would do anyway, but with a warning for each.
 glumpo_debian_file(GLUMPO_FONT_HEAVY FILE DejaVuSans-Bold.ttf /usr/share/fonts/truetype/dejavu
                    fonts-dejavu-core)
 glumpo_debian_file(GLUMPO_FONT_TAHOMA FILE tahoma.ttf /usr/share/wine/fonts fonts-wine)
@@ -35,7 +37,7 @@ while(font_sources)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/fonts
     COMMAND ${GLUMPO_PYTHON} -m fontTools.subset ${source} --unicodes=U+0020-007E
-            --flavor=woff --output-file=${out}
+            --drop-tables+=FFTM,BDF --flavor=woff --output-file=${out}
     DEPENDS ${source}
     COMMENT "Cutting down ${source}"
     VERBATIM)
