@@ -8,8 +8,9 @@ the service worker sw.js from its template with the build id in it (sw.js itself
 
 The stages are the order the page fetches the game's files in: the first before the game starts,
 each later one after the one before (the build names them, from what the game reads first). A
-staged name that the folder does not hold stops the build; a folder listed anew without stages
-keeps those of its last listing that are still there.
+staged name that the folder does not hold stops the build, and so does an icon that the page
+(its <link rel="icon">) or its manifest names; a folder listed anew without stages keeps those
+of its last listing that are still there.
 
 A page (index.html) with a preload block (<!-- preload --> ... <!-- /preload -->) gets it written
 anew: hints for everything the attract screen waits for, so the browser asks for all of it from
@@ -27,6 +28,8 @@ WORKER = "sw.js"
 PAGE = "index.html"
 PRELOAD = re.compile(r"(<!-- preload -->\n)(.*?)(<!-- /preload -->)", re.S)
 SCRIPT = re.compile(r'<script src="([^"]+)"')
+ICON = re.compile(r'<link rel="icon" href="([^"]+)"')
+MANIFEST = "manifest.webmanifest"
 
 
 def preload_hints(names, first_stage, page_scripts=()):
@@ -60,6 +63,22 @@ def write_preloads(folder, names, first_stage):
     if written != page:
         with open(path, "w", encoding="utf-8") as f:
             f.write(written)
+
+
+def named_icons(folder):
+    """The icons the page and its manifest name: the page's own first, then the manifest's."""
+    icons = []
+    try:
+        with open(os.path.join(folder, PAGE), encoding="utf-8") as f:
+            icons += [urllib.parse.unquote(n) for n in ICON.findall(f.read())]
+    except OSError:
+        pass
+    try:
+        with open(os.path.join(folder, MANIFEST), encoding="utf-8") as f:
+            icons += [i["src"] for i in json.load(f).get("icons", []) if "src" in i]
+    except (OSError, ValueError):
+        pass
+    return icons
 
 
 def served(folder):
@@ -99,6 +118,9 @@ def main():
         missing = [n for stage in stages for n in stage if n not in names]
         if missing:
             sys.exit("listing.py: staged files not in %s: %s" % (folder, ", ".join(missing)))
+        missing = [n for n in named_icons(folder) if n not in names]
+        if missing:
+            sys.exit("listing.py: icons the page names are not in %s: %s" % (folder, ", ".join(missing)))
     else:
         try:
             with open(os.path.join(folder, LISTING)) as f:
