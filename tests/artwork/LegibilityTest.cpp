@@ -490,10 +490,8 @@ TEST(ClassicLook, WallTilesAreMostlyBlack) {
   EXPECT_GE(2 * black, all);
 }
 
-
 // The classic walls are a line of one bright blue along the outline, which every sprite crosses
-// in a corridor; the frightened ghost, which has the light of the others' bodies but not their
-// hue, must not melt into it.
+// in a corridor; the frightened ghost, the one blue sprite, must not melt into it.
 TEST(ClassicLook, FrightenedBodyStandsOutAgainstTheOutline) {
   const platform::Image& maze = Generated("levelold.gif");
   ASSERT_EQ(maze.width, model::kColumns * kTile);
