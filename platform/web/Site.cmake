@@ -6,10 +6,12 @@
 set(site ${GLUMPO_ASSET_DIR})
 set(web ${CMAKE_SOURCE_DIR}/platform/web)
 
-set(artwork glumpopics.jpg levelold.gif
-  glumpo-16.png glumpo-32.png glumpo-48.png glumpo-64.png glumpo-128.png glumpo-256.png)
+set(artwork glumpopics.jpg levelold.gif)
 foreach(n RANGE 1 8)
   list(APPEND artwork level${n}.jpg)
+endforeach()
+foreach(size IN LISTS GLUMPO_ICON_SIZES)
+  list(APPEND artwork glumpo-${size}.png)
 endforeach()
 list(TRANSFORM artwork PREPEND ${site}/)
 add_custom_command(OUTPUT ${artwork}
@@ -79,8 +81,10 @@ if(BUILD_TESTING)
 endif()
 
 # The order the page fetches the game's files in, by the names the game reads them by: what the
-# game reads before its attract screen is complete (the sprite sheet, the window's icon in every
-# size), then the first level's maze in either look, then the other levels.
+# game reads before its attract screen is complete (the sprite sheet, the window's icon in the
+# sizes frontend/Window.cpp reads), then the first level's maze in either look, then the other
+# levels. The other icons (24, 192, 512) are the menus' and the manifest's, which the game never
+# reads.
 set(maze_later "")
 foreach(n RANGE 2 8)
   list(APPEND maze_later level${n}.jpg)

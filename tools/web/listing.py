@@ -9,8 +9,9 @@ worker sw.js from its template with the build id in it (sw.js itself is not list
 
 The stages are the order the page fetches the game's files in: the first before the game starts,
 each later one after the one before (the build names them, from what the game reads first). A
-staged name that the folder does not hold stops the build; a folder listed anew without stages
-keeps those of its last listing that are still there.
+staged name that the folder does not hold stops the build, and so does an icon that the page
+(its <link rel="icon">) or its manifest names; a folder listed anew without stages keeps those
+of its last listing that are still there.
 
 A page (index.html) with a preload block (<!-- preload --> ... <!-- /preload -->) gets it written
 anew: hints for everything the attract screen waits for, so the browser asks for all of it from
@@ -47,6 +48,7 @@ MANIFEST = re.compile(r'<link rel="manifest" href="([^"]+)"')
 COPIES = {"gzip": ".gz", "br": ".br"}
 # Types worth compressing; pictures and fonts are compressed already.
 COMPRESSIBLE = (".html", ".js", ".json", ".wasm", ".webmanifest", ".css", ".svg", ".txt")
+ICON = re.compile(r'<link rel="icon" href="([^"]+)"')
 
 
 def preload_hints(names, first_stage, page_scripts=(), browser_fetched=()):
@@ -100,6 +102,17 @@ def write_preloads(folder, names, first_stage):
     if written != page:
         with open(path, "w", encoding="utf-8") as f:
             f.write(written)
+
+
+def named_icons(folder):
+    """The icons the page and its manifest name: the page's own first, then the manifest's."""
+    try:
+        with open(os.path.join(folder, PAGE), encoding="utf-8") as f:
+            page = f.read()
+    except OSError:
+        return []
+    own = [urllib.parse.unquote(urllib.parse.urlsplit(n).path) for n in ICON.findall(page)]
+    return own + manifest_icons(folder, page)
 
 
 def served(folder):
@@ -184,6 +197,9 @@ def main():
         missing = [n for stage in stages for n in stage if n not in names]
         if missing:
             sys.exit("listing.py: staged files not in %s: %s" % (folder, ", ".join(missing)))
+        missing = [n for n in named_icons(folder) if n not in names]
+        if missing:
+            sys.exit("listing.py: icons the page names are not in %s: %s" % (folder, ", ".join(missing)))
     else:
         try:
             with open(os.path.join(folder, LISTING)) as f:
