@@ -332,7 +332,8 @@ void SdlWindow::SetDimmed(bool dimmed) {
   RepaintAll();
 }
 
-void SdlWindow::KeepAwake(bool awake) {
+void SdlWindow::SetActivity(platform::Activity activity) {
+  const bool awake = activity == platform::Activity::kPlaying;
   if (awake == awake_)
     return;
   AwaitTransfer();

@@ -53,8 +53,9 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
-  // SDL's screensaver switch; a dimmed (held) window always lets the screensaver work.
-  void KeepAwake(bool awake) override;
+  // SDL's screensaver switch, off only while a game is played; a dimmed (held) window always
+  // lets the screensaver work.
+  void SetActivity(platform::Activity activity) override;
   // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell;
   // a burst of requests opens one page.
   void OpenAddress(std::string_view address) override;

@@ -456,7 +456,7 @@ TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
   ASSERT_NE(lit, 0u);
   // The screensaver may start until a game is played, and again while the game is held.
   EXPECT_TRUE(drive::ScreenSaverEnabled());
-  g_platform->desktop.KeepAwake(true);
+  g_platform->desktop.SetActivity(glumpo::platform::Activity::kPlaying);
   EXPECT_FALSE(drive::ScreenSaverEnabled());
   drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
   drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
@@ -481,7 +481,7 @@ TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
   EXPECT_TRUE(TakeEvents().empty());
   EXPECT_TRUE(saverWhileHeld);
   EXPECT_FALSE(drive::ScreenSaverEnabled());
-  g_platform->desktop.KeepAwake(false);
+  g_platform->desktop.SetActivity(glumpo::platform::Activity::kIdle);
   EXPECT_TRUE(drive::ScreenSaverEnabled());
 }
 
