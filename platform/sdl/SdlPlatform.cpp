@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 #include "platform/codecs/PictureDecoder.h"
 #include "platform/common/ProgramFiles.h"
+#include "platform/sdl/DisplayConnection.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlInput.h"
@@ -100,6 +102,21 @@ std::string NoDisplayCause() {
   return "no display (cannot connect to Wayland display " + waylandDisplay + ")";
 }
 
+// Whether SDL is to use its X11 driver: asked for, or chosen because no Wayland display is named.
+bool UsesX11() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0')
+    return std::strcmp(driver, "x11") == 0 && IsSet("DISPLAY");
+  return IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+}
+
+// The display the connection goes to, as the user would name it.
+std::string DisplayName() {
+  if (UsesX11() || !IsSet("WAYLAND_DISPLAY"))
+    return IsSet("DISPLAY") ? std::getenv("DISPLAY") : "";
+  return std::string("Wayland display ") + std::getenv("WAYLAND_DISPLAY");
+}
+
 // Where the Wayland compositor would listen; empty when nothing says.
 std::filesystem::path WaylandSocket() {
   const char* display = std::getenv("WAYLAND_DISPLAY");
@@ -168,9 +185,13 @@ std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   // The backend catches the termination signals itself (SIGHUP too), see TerminationSignals.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const WindowClass windowClass;
+  // Until the window is open: SDL waits for the display's every answer without a limit.
+  std::optional<DisplayDeadline> deadline(std::in_place, DisplayName(), DisplayDeadline::kLimit);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Refuse(NoDisplayCause() + ": " + SDL_GetError());
+    const std::string error = SDL_GetError();
     SDL_Quit();
+    deadline.reset();
+    Refuse(UsesX11() ? X11Failure(std::getenv("DISPLAY"), error) : NoDisplayCause() + ": " + error);
     return nullptr;
   }
   auto library = std::make_unique<SdlLibrary>();
@@ -184,6 +205,7 @@ std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   }
   std::string error;
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(frame, error);
+  deadline.reset();
   if (!window) {
     Refuse(error);
     return nullptr;

@@ -641,7 +641,8 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
     const char* notNamed;
   };
   const Case cases[] = {{nullptr, nullptr, "DISPLAY is not set", "Wayland"},
-                        {":4999", nullptr, ":4999", "Wayland"},
+                        {":4999", nullptr, "no display (cannot connect to :4999)", "Wayland"},
+                        {"not a display", nullptr, "\"not a display\" names no display", "Wayland"},
                         // Asked for Wayland with an X display about: the error is Wayland's.
                         {":4999", "wayland", "Wayland", ":4999"}};
   for (const Case& c : cases) {
