@@ -58,7 +58,7 @@ namespace {
 class SdlBackend final : public platform::Backend {
  public:
   SdlBackend(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
-      : library_(std::move(library)), window_(std::move(window)), files_(SdlProgramFolder()) {}
+      : library_(std::move(library)), window_(std::move(window)) {}
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -75,9 +75,11 @@ class SdlBackend final : public platform::Backend {
   SdlClock clock_{input_, *window_};
   SdlInput input_{*window_, clock_};
   SdlCursor cursor_{*window_};
-  common::FolderFiles files_;
-  codecs::CodecPictures pictures_;
-  SdlText text_;
+  // Files the game cannot read or decode are named on standard error, each once.
+  common::FileReport report_;
+  common::FolderFiles files_{SdlProgramFolder(), &report_};
+  codecs::CodecPictures pictures_{&report_};
+  SdlText text_{&report_};
   SdlAudio audio_;
 };
 
