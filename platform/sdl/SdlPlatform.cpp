@@ -136,7 +136,7 @@ std::filesystem::path WaylandSocket() {
 // inherit them.
 class WindowClass {
  public:
-  static constexpr const char* kAppId = "org.glumpo.Glumpo";
+  static constexpr const char* kAppId = "org.glumpo.glumpo";
   WindowClass() {
     for (int i = 0; i < 2; ++i)
       set_[i] = !IsSet(kVariables[i]) && setenv(kVariables[i], kAppId, 0) == 0;

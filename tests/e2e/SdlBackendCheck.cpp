@@ -185,7 +185,7 @@ TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
   const std::string name = Capture("xprop -id " + g_windowId + " WM_NAME");
   // The desktop entry's id, which task bars match the window with.
   const std::string windowClass = Capture("xprop -id " + g_windowId + " WM_CLASS");
-  EXPECT_NE(windowClass.find("\"org.glumpo.Glumpo\", \"org.glumpo.Glumpo\""), std::string::npos)
+  EXPECT_NE(windowClass.find("\"org.glumpo.glumpo\", \"org.glumpo.glumpo\""), std::string::npos)
       << windowClass;
   EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
   EXPECT_NE(name.find(std::string("\"") + kCaption + "\""), std::string::npos) << name;
