@@ -87,10 +87,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries the program opens itself when it first needs them (platform/codecs), which
+# The libraries the program opens itself when it first needs them (the codecs, fontconfig), which
 # dpkg-shlibdeps cannot see: the packages that hold them here.
 set(glumpo_opened_packages "")
-foreach(library IN LISTS GLUMPO_CODEC_LIBRARIES)
+foreach(library IN LISTS GLUMPO_OPENED_LIBRARIES)
   get_filename_component(file ${library} REALPATH)
   execute_process(COMMAND dpkg-query --search ${file} OUTPUT_VARIABLE owner ERROR_QUIET)
   if(owner MATCHES "^([^:,]+)")
