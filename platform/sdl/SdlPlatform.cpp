@@ -130,29 +130,41 @@ std::filesystem::path WaylandSocket() {
   return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / name;
 }
 
-// The window's class on X11 and its app id on Wayland: the desktop entry's id, so task bars tie
-// the running window to its menu entry. SDL reads them from the environment when it starts the
-// window's driver; they are set only while the backend starts, so programs the game starts do not
-// inherit them.
-class WindowClass {
+// What SDL reads from the environment as it starts the window's driver, set only while the
+// backend starts, so programs the game starts do not inherit it:
+// - the window's class on X11 and its app id on Wayland: the desktop entry's id, so task bars tie
+//   the running window to its menu entry (unless the user named another);
+// - no compose table: Xlib's input method would parse the locale's compose file (about 8 ms, a
+//   third of a bare SDL window's start) for text input, which the game never asks for.
+class StartEnvironment {
  public:
   static constexpr const char* kAppId = "org.glumpo.glumpo";
-  WindowClass() {
+  StartEnvironment() {
     for (int i = 0; i < 2; ++i)
-      set_[i] = !IsSet(kVariables[i]) && setenv(kVariables[i], kAppId, 0) == 0;
+      set_[i] = !IsSet(kClassVariables[i]) && setenv(kClassVariables[i], kAppId, 0) == 0;
+    if (const char* compose = std::getenv(kCompose))
+      compose_ = compose;
+    setenv(kCompose, "/dev/null", 1);
   }
-  ~WindowClass() {
+  ~StartEnvironment() {
     for (int i = 0; i < 2; ++i) {
       if (set_[i])
-        unsetenv(kVariables[i]);
+        unsetenv(kClassVariables[i]);
     }
+    if (compose_)
+      setenv(kCompose, compose_->c_str(), 1);
+    else
+      unsetenv(kCompose);
   }
-  WindowClass(const WindowClass&) = delete;
-  WindowClass& operator=(const WindowClass&) = delete;
+  StartEnvironment(const StartEnvironment&) = delete;
+  StartEnvironment& operator=(const StartEnvironment&) = delete;
 
  private:
-  static constexpr const char* kVariables[2] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+  static constexpr const char* kClassVariables[2] = {"SDL_VIDEO_X11_WMCLASS",
+                                                     "SDL_VIDEO_WAYLAND_WMCLASS"};
+  static constexpr const char* kCompose = "XCOMPOSEFILE";
   bool set_[2] = {false, false};
+  std::optional<std::string> compose_;
 };
 
 }  // namespace
@@ -186,7 +198,7 @@ std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The backend catches the termination signals itself (SIGHUP too), see TerminationSignals.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const WindowClass windowClass;
+  const StartEnvironment environment;
   // Until the window is open: SDL waits for the display's every answer without a limit.
   std::optional<DisplayDeadline> deadline(std::in_place, DisplayName(), DisplayDeadline::kLimit);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
