@@ -83,14 +83,19 @@ bool SetX11Icons(SDL_Window* window, const std::vector<codecs::RgbaImage>& icons
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
     return false;
-  std::vector<unsigned long> cardinals;
+  // Made at its size at once: growing it pixel by pixel cost a millisecond of the start.
+  std::size_t count = 0;
+  for (const codecs::RgbaImage& icon : icons)
+    count += 2 + icon.rgba.size() / 4;
+  std::vector<unsigned long> cardinals(count);
+  unsigned long* out = cardinals.data();
   for (const codecs::RgbaImage& icon : icons) {
-    cardinals.push_back(static_cast<unsigned long>(icon.width));
-    cardinals.push_back(static_cast<unsigned long>(icon.height));
+    *out++ = static_cast<unsigned long>(icon.width);
+    *out++ = static_cast<unsigned long>(icon.height);
     for (std::size_t i = 0; i + 3 < icon.rgba.size(); i += 4) {
-      cardinals.push_back((static_cast<unsigned long>(icon.rgba[i + 3]) << 24) |
-                          (static_cast<unsigned long>(icon.rgba[i]) << 16) |
-                          (static_cast<unsigned long>(icon.rgba[i + 1]) << 8) | icon.rgba[i + 2]);
+      *out++ = (static_cast<unsigned long>(icon.rgba[i + 3]) << 24) |
+               (static_cast<unsigned long>(icon.rgba[i]) << 16) |
+               (static_cast<unsigned long>(icon.rgba[i + 1]) << 8) | icon.rgba[i + 2];
     }
   }
   Display* display = info.info.x11.display;
