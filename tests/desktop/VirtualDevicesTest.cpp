@@ -48,6 +48,8 @@ class DummyDisplay : public ::testing::Environment {
       g_os.emplace(backend_->Services());
       g_platform = &*g_os;
       g_platform->desktop.ShowWindow();
+      // The first rest starts the controllers, as the attract screen's first wait does.
+      g_platform->clock.SleepMs(0);
     }
   }
   void TearDown() override {
