@@ -17,7 +17,7 @@ fail() {
 
 if command -v lintian >/dev/null 2>&1; then
   # Errors and warnings fail; the informational and pedantic tags are advice.
-  lintian --pedantic --fail-on error,warning "$deb" >"${TMPDIR:-/tmp}/glumpo-lintian.$$" 2>&1
+  lintian --pedantic --display-info --fail-on error,warning "$deb" >"${TMPDIR:-/tmp}/glumpo-lintian.$$" 2>&1
   status=$?
   report=$(grep -v 'running with root privileges' "${TMPDIR:-/tmp}/glumpo-lintian.$$")
   rm -f "${TMPDIR:-/tmp}/glumpo-lintian.$$"
