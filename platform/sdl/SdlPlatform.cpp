@@ -204,8 +204,11 @@ std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string error = SDL_GetError();
     SDL_Quit();
+    // Asking the display why is a connection too, under the same deadline.
+    const std::string cause =
+        UsesX11() ? X11Failure(std::getenv("DISPLAY"), error) : NoDisplayCause() + ": " + error;
     deadline.reset();
-    Refuse(UsesX11() ? X11Failure(std::getenv("DISPLAY"), error) : NoDisplayCause() + ": " + error);
+    Refuse(cause);
     return nullptr;
   }
   auto library = std::make_unique<SdlLibrary>();
