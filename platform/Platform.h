@@ -61,6 +61,13 @@ struct InputEvent {
   int y = 0;
 };
 
+// What the game does with the screen, as the desktop's screensaver and power saving need it.
+enum class Activity {
+  kIdle,     // the attract screen: the desktop's own settings rule
+  kPlaying,  // a game in play: the screen stays on
+  kPaused,   // a paused game: the screen may sleep, as when idle, though the game goes on after
+};
+
 struct KeyState {
   bool downNow = false;
   bool pressedSincePreviousQuery = false;
@@ -158,9 +165,9 @@ class Desktop {
                                  std::span<const std::vector<std::uint8_t>> iconPngs) = 0;
   virtual void ShowWindow() = 0;
   // While a game is being played the screen stays on (no screensaver, no power saving); on the
-  // attract screen the desktop's own settings rule. A held game lets the screen sleep whatever
-  // was asked.
-  virtual void KeepAwake(bool awake) = 0;
+  // attract screen and while a game is paused the desktop's own settings rule. A held game lets
+  // the screen sleep whatever was asked.
+  virtual void SetActivity(Activity activity) = 0;
 };
 
 // The services the game runs on, each a part of the backend that serves it. Cheap to copy: it

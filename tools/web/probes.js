@@ -1,7 +1,9 @@
 // Probes of the page for the browser test and the figures, injected into the real page before its
 // scripts run (Playwright's addInitScript); the served page never loads this file. They add to
 // Module.glumpo: timing (each frame's work and sleep), presentedFrame() (the game's last frame
-// as RGBA) and sound() (whether audio started, clips made, one playing).
+// as RGBA), sound() (whether audio started, clips made, one playing) and wakeLocks() (the
+// screen wake locks the page holds, from a stand-in for the browser's, which headless browsers
+// refuse).
 (function () {
   'use strict';
   // Sound, watched from outside the page's code: the context, the buffers, the source that plays.
@@ -35,9 +37,32 @@
     };
   }
 
+  // Screen wake locks: each request gives a lock that counts as held until it is released.
+  let locksHeld = 0;
+  Object.defineProperty(navigator, 'wakeLock', {
+    configurable: true,
+    value: {
+      request: async (type) => {
+        if (type !== 'screen') throw new TypeError('no such wake lock: ' + type);
+        ++locksHeld;
+        const lock = new EventTarget();
+        lock.type = type;
+        lock.released = false;
+        lock.release = async () => {
+          if (lock.released) return;
+          lock.released = true;
+          --locksHeld;
+          lock.dispatchEvent(new Event('release'));
+        };
+        return lock;
+      },
+    },
+  });
+
   // The page hands its browser side over once it is set up (glumpo-pre.js).
   window.glumpoProbes = (g) => {
     g.sound = () => ({ started: sound.started, clips: sound.clips, playing: Boolean(sound.playing) });
+    g.wakeLocks = () => locksHeld;
 
     // Each sleep of the play loop and the work between two of them, and the canvas's time.
     const kKept = 8192;  // the last frames kept for medians
