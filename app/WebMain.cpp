@@ -60,8 +60,9 @@ int main() {
       }
       common::Player player(real, *reader,
                             {[](const std::string& warning) { web::ReportWatchWarning(warning); }});
-      frontend::Game game(player.Services());
+      // The game asks its first questions as it is made: a recording may end before it shows.
       try {
+        frontend::Game game(player.Services());
         frontend::RunWindow(game);
         web::ReportWatchEnd(web::WatchEnd::kComplete);
       } catch (const frontend::ProgramClosed&) {

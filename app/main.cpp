@@ -11,6 +11,8 @@
 
 #include "app/CommandLine.h"
 #include "frontend/Game.h"
+#include "platform/common/Printable.h"
+#include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -75,21 +77,25 @@ void HoldUntilLeft(platform::Platform real) {
 }
 
 int Watch(platform::Platform real, common::RecordingReader& reader, const std::string& file) {
+  const std::string name = common::Printable(file);
   common::Player player(real, reader, {[](const std::string& warning) {
                           std::fprintf(stderr, "glumpo: %s\n", warning.c_str());
                         }});
-  frontend::Game game(player.Services());
+  // The game asks its first questions as it is made: a recording may end before the window shows.
   try {
+    frontend::Game game(player.Services());
     Run(game);
   } catch (const common::WatchEnded&) {
     return 0;
   } catch (const common::RecordingEnd& end) {
-    if (!end.complete) std::fprintf(stderr, "glumpo: %s: the replay ended early (the file is cut short)\n", file.c_str());
+    if (!end.complete)
+      std::fprintf(stderr, "glumpo: %s: the replay ended early (the file is cut short)\n",
+                   name.c_str());
   } catch (const common::RecordingError& e) {
-    std::fprintf(stderr, "glumpo: %s: %s\n", file.c_str(), e.what());
+    std::fprintf(stderr, "glumpo: %s: %s\n", name.c_str(), e.what());
     return 2;
   }
-  HoldUntilLeft(real);
+  if (player.Shown()) HoldUntilLeft(real);
   return 0;
 }
 
@@ -110,7 +116,7 @@ int main(int argc, char** argv) {
     try {
       watched.emplace(common::LoadRecordingFile(line.watch));
     } catch (const common::RecordingError& e) {
-      std::fprintf(stderr, "glumpo: %s: %s\n", line.watch.c_str(), e.what());
+      std::fprintf(stderr, "glumpo: %s: %s\n", common::Printable(line.watch).c_str(), e.what());
       return 2;
     }
   }

@@ -105,6 +105,8 @@ class Player final : public platform::Backend,
   }
   // The game's clock as last answered, without asking the recording.
   std::int32_t Now() const { return reader_.Clock(); }
+  // Whether the game has shown its window: a recording that ends before has nothing to show.
+  bool Shown() const { return shown_; }
 
   std::int32_t NowMs() override;
   void SleepMs(int ms) override;
@@ -124,7 +126,10 @@ class Player final : public platform::Backend,
   void OpenAddress(std::string_view) override {}  // a recorded click opens nothing
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
-  void ShowWindow() override { real_.desktop.ShowWindow(); }
+  void ShowWindow() override {
+    shown_ = true;
+    real_.desktop.ShowWindow();
+  }
   // A watched game keeps the screen on as the game did.
   void KeepAwake(bool awake) override { real_.desktop.KeepAwake(awake); }
 
@@ -137,6 +142,7 @@ class Player final : public platform::Backend,
   PlayerOptions options_;
   std::int32_t offset_ = 0;
   bool warned_ = false;
+  bool shown_ = false;
 };
 
 }  // namespace glumpo::common

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/common/Recording.h"
+#include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
 #include "TestGame.h"
 
@@ -262,9 +263,12 @@ TEST(RecordingFile, RefusesWhatIsNoRegularFileOrTooLarge) {
     }
     return std::string("accepted");
   };
-  EXPECT_EQ(reason(folder.Path() / "missing"), "cannot read it");
+  EXPECT_EQ(reason(folder.Path() / "missing"), "cannot read it: No such file or directory");
+  // None of these may block the read: each is refused for what it is.
   ASSERT_EQ(::mkfifo((folder.Path() / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(reason(folder.Path() / "fifo"), "not a regular file");
+  EXPECT_EQ(reason(folder.Path() / "fifo"), "a FIFO, not a file");
+  EXPECT_EQ(reason("/dev/zero"), "a device, not a file");
+  EXPECT_EQ(reason(folder.Path()), "a folder, not a file");
   {
     std::ofstream huge(folder.Path() / "huge", std::ios::binary);
     huge.write(reinterpret_cast<const char*>(Header().data()), 8);
