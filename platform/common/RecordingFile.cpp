@@ -1,4 +1,4 @@
-// Replay files on the file system: a guarded read.
+// Replay files on the file system: a guarded read, and a writer that never replaces a file.
 #include "platform/common/RecordingFile.h"
 
 #include <fcntl.h>
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace glumpo::common {
@@ -80,6 +81,71 @@ std::vector<std::uint8_t> LoadRecordingFile(const std::string& path) {
   std::vector<std::uint8_t> bytes = ReadRecordingBytes(path);
   CheckRecording(bytes);
   return bytes;
+}
+
+void IgnoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, std::string& error) {
+  // O_EXCL: created here or not at all, so a file that appears meanwhile is not replaced either,
+  // and a link is never followed to somewhere else.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd >= 0) return std::unique_ptr<RecordingFile>(new RecordingFile(fd, path));
+  const int why = errno;
+  struct stat status {};
+  if (why == EEXIST && ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+      !S_ISLNK(status.st_mode)) {
+    error = NotAFile(status.st_mode);
+  } else if (why == EEXIST) {
+    error = "already exists, and a recording never replaces a file: give each game a new name";
+  } else {
+    error = std::string("cannot write it: ") + std::strerror(why);
+  }
+  return nullptr;
+}
+
+RecordingFile::~RecordingFile() { Close(); }
+
+std::optional<std::string> RecordingFile::Write(std::span<const std::uint8_t> bytes) {
+  if (failed_) return failed_;
+  if (fd_ < 0) return failed_ = "the file is closed";
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // What did go is a recording cut there; nothing may follow it.
+      written_ += done;
+      return failed_ = n < 0 ? std::strerror(errno) : "the file took no more";
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  written_ += done;
+  if (std::chrono::steady_clock::now() - synced_ >= kSyncEvery) return Sync();
+  return std::nullopt;
+}
+
+std::optional<std::string> RecordingFile::Sync() {
+  if (failed_ || fd_ < 0) return failed_;
+  synced_ = std::chrono::steady_clock::now();
+  if (::fdatasync(fd_) != 0 && errno != EINVAL) return failed_ = std::strerror(errno);
+  return std::nullopt;
+}
+
+std::optional<std::string> RecordingFile::Close() {
+  if (fd_ < 0) return failed_;
+  std::optional<std::string> failed = Sync();
+  if (::close(fd_) != 0 && !failed) failed = failed_ = std::strerror(errno);
+  fd_ = -1;
+  return failed;
+}
+
+void RecordingFile::Remove() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(path_.c_str());
 }
 
 }  // namespace glumpo::common

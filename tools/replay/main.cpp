@@ -122,6 +122,7 @@ std::optional<std::int32_t> Millis(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  common::IgnoreWriteSignals();
   std::filesystem::path input, out = ".", folder, record;
   std::vector<std::int32_t> shots;
   std::optional<std::int32_t> until;
@@ -192,12 +193,14 @@ int main(int argc, char** argv) {
               << "\n";
     return 1;
   }
-  std::ofstream recordFile;
+  std::unique_ptr<common::RecordingFile> recordFile;
+  const std::string recordName = common::Printable(record.string());
   if (!record.empty()) {
-    recordFile.open(record, std::ios::binary | std::ios::trunc);
+    std::string error;
+    recordFile = common::RecordingFile::Create(record.string(), error);
     if (!recordFile) {
-      std::cerr << "glumpo-replay: cannot write " << common::Printable(record.string()) << "\n";
-      return 1;
+      std::cerr << "glumpo-replay: " << recordName << ": " << error << "\n";
+      return 2;
     }
   }
 
@@ -221,15 +224,17 @@ int main(int argc, char** argv) {
   std::optional<common::Recorder> recorder;
   std::optional<common::Player> player;
   ClockView now = [&os] { return os.Now(); };
-  if (recordFile.is_open()) {
+  if (recordFile) {
     common::RecordingHeader header;
     header.build = "glumpo-replay " GLUMPO_VERSION;
     header.settings = {{"program", "glumpo-replay"}, {"bot", bot ? "1" : "0"}};
-    recorder.emplace(os.Services(), header, [&recordFile](std::span<const std::uint8_t> bytes) {
-      recordFile.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
-      recordFile.flush();
-    });
+    recorder.emplace(
+        os.Services(), header,
+        [&recordFile](std::span<const std::uint8_t> bytes) { return recordFile->Write(bytes); },
+        common::RecorderOptions{[&recordName](const std::string& reason) {
+          std::cerr << "glumpo-replay: " << recordName << ": the recording stopped: " << reason
+                    << " (the file holds the run up to here)\n";
+        }});
   } else if (reader) {
     player.emplace(os.Services(), *reader, common::PlayerOptions{[](const std::string& warning) {
       std::cerr << "glumpo-replay: " << warning << "\n";
@@ -273,14 +278,15 @@ int main(int argc, char** argv) {
   if (!state) return 1;
   if (recorder) {
     recorder->Finish();
-    if (!recordFile.flush()) {
-      std::cerr << "glumpo-replay: cannot write " << common::Printable(record.string()) << "\n";
-      return 1;
-    }
-    ending += ", recorded " + std::to_string(std::filesystem::file_size(record, ec)) + " bytes";
+    const std::optional<std::string> closed = recordFile->Close();
+    if (closed && !recorder->Stopped())
+      std::cerr << "glumpo-replay: " << recordName << ": the recording's end could not be written: "
+                << *closed << "\n";
+    if (closed || recorder->Stopped()) status = 1;
+    ending += ", recorded " + std::to_string(recordFile->Written()) + " bytes";
   }
   // A run that failed has no summary: what it would tell is not the recorded game.
-  if (status == 0 && (reader || recorder))
+  if (status != 2 && (reader || recorder))
     std::cout << (tracer ? tracer->Summary() : LastGame{}).Line() << ending << "\n";
   return status;
 }
