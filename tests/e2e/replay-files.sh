@@ -37,12 +37,13 @@ count_amber() {  # file x0 y0 x1 y1
 }
 
 start_xvfb
-head -c 600 "$corpus/ok-window.replay" > "$e2e_dir/inside.replay"
-size=$(stat -c %s "$corpus/ok-window.replay")
-head -c $((size - 1)) "$corpus/ok-window.replay" > "$e2e_dir/last-byte.replay"
+# A game recorded in a window, in blocks: cut inside one, and short of its last byte.
+head -c 600 "$corpus/ok-window-blocks.replay" > "$e2e_dir/inside.replay"
+size=$(stat -c %s "$corpus/ok-window-blocks.replay")
+head -c $((size - 1)) "$corpus/ok-window-blocks.replay" > "$e2e_dir/last-byte.replay"
 
-# No answers to show: one line, status 0, at once, without a window.
-for file in ok-header-only ok-one-answer; do
+# No answers to show: one line, status 0, at once, without a window (in blocks and in format 1).
+for file in ok-blocks-header-only ok-blocks-one-answer ok-header-only ok-one-answer; do
   timeout 10 "$glumpo" --watch "$corpus/$file.replay" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr"
   status=$?
   lines=$(wc -l < "$e2e_dir/stderr")
