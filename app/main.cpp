@@ -53,6 +53,13 @@ int Record(platform::Platform real, common::RecordingFile& out, const std::strin
   common::RecordingHeader header;
   header.build = "glumpo " GLUMPO_VERSION;
   header.settings = {{"program", "glumpo"}};
+  common::RecorderOptions options;
+  options.stopped = [&name](const std::string& reason) {
+    std::fprintf(stderr,
+                 "glumpo: %s: the recording stopped: %s (the file holds the game up to here; "
+                 "play goes on)\n",
+                 name.c_str(), reason.c_str());
+  };
   common::Recorder recorder(
       real, header,
       [&](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
@@ -60,12 +67,7 @@ int Record(platform::Platform real, common::RecordingFile& out, const std::strin
         if (game != nullptr && over.Ended(*game)) return out.Sync();
         return std::nullopt;
       },
-      {[&name](const std::string& reason) {
-        std::fprintf(stderr,
-                     "glumpo: %s: the recording stopped: %s (the file holds the game up to "
-                     "here; play goes on)\n",
-                     name.c_str(), reason.c_str());
-      }});
+      options);
   {
     frontend::Game played(recorder.Services());
     game = &played;

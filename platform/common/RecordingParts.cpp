@@ -23,6 +23,7 @@ Recorder::Recorder(platform::Platform inner, const RecordingHeader& header, Reco
 }
 
 void Recorder::Write(const Answer& a, const Question& q) {
+  if (options_.asked) options_.asked(q);
   if (!finished_ && !stopped_) writer_.Add(a, q);
 }
 

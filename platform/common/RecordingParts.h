@@ -22,6 +22,8 @@ struct RecorderOptions {
   // Told at once, with the sink's reason, when a piece could not be written: the recording
   // stops there.
   std::function<void(const std::string& reason)> stopped;
+  // Told every question the game asks, as it is answered.
+  std::function<void(const Question&)> asked;
 };
 
 // The answering services of `inner`, each answer written to the sink; the other services are

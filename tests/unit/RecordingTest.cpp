@@ -573,6 +573,14 @@ struct FillingSink {
   }
 };
 
+// Options that note each stop's reason and the time it came.
+common::RecorderOptions Telling(std::vector<std::pair<std::int32_t, std::string>>& told,
+                                headless::HeadlessPlatform& os) {
+  common::RecorderOptions options;
+  options.stopped = [&told, &os](const std::string& why) { told.emplace_back(os.Now(), why); };
+  return options;
+}
+
 // Keys of a short game: a coin, a start, turns, and Esc at 20 s.
 void PlayShortGame(headless::HeadlessPlatform& os) {
   os.Tap(100, platform::vk::k5);
@@ -607,7 +615,7 @@ TEST(Recorder, AFailedWriteStopsItThereAndTheGamePlaysOn) {
           if (failed) failedAt = os.Now();
           return failed;
         },
-        {[&](const std::string& why) { told.emplace_back(os.Now(), why); }});
+        Telling(told, os));
     frontend::Game game(recorder.Services());
     game.Observer = &count;
     PlayShortGame(os);

@@ -97,7 +97,7 @@ class Tracer : public play::PlayObserver {
 
 int Usage() {
   std::cerr << "usage: glumpo-replay SCRIPT|RECORDING [--out DIR] [--shot MS]... [--until MS]"
-               " [--bot] [--record FILE] [--folder DIR]\n";
+               " [--bot] [--record FILE] [--asked FILE] [--folder DIR]\n";
   return 2;
 }
 
@@ -123,7 +123,7 @@ std::optional<std::int32_t> Millis(const char* text) {
 
 int main(int argc, char** argv) {
   common::IgnoreWriteSignals();
-  std::filesystem::path input, out = ".", folder, record;
+  std::filesystem::path input, out = ".", folder, record, asked;
   std::vector<std::int32_t> shots;
   std::optional<std::int32_t> until;
   bool bot = false;
@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     } else if (arg == "--record" && hasValue) {
       record = argv[++i];
+    } else if (arg == "--asked" && hasValue) {
+      asked = argv[++i];
     } else if ((arg == "--shot" || arg == "--until") && hasValue) {
       const std::optional<std::int32_t> ms = Millis(argv[++i]);
       if (!ms) return Usage();
@@ -162,8 +164,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool watching = IsRecording(bytes);
-  if (watching && (bot || !record.empty())) {
-    std::cerr << "glumpo-replay: a recording plays as recorded (no --bot, no --record)\n";
+  if (watching && (bot || !record.empty() || !asked.empty())) {
+    std::cerr << "glumpo-replay: a recording plays as recorded (no --bot, --record or --asked)\n";
     return 2;
   }
   std::vector<headless::ScriptEvent> events;
@@ -204,6 +206,16 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Every question the game asks, one line each: what the rules version is pinned to.
+  std::ofstream askedLog;
+  if (!asked.empty()) {
+    askedLog.open(asked, std::ios::binary | std::ios::trunc);
+    if (!askedLog) {
+      std::cerr << "glumpo-replay: cannot write " << common::Printable(asked.string()) << "\n";
+      return 1;
+    }
+  }
+
   headless::HeadlessPlatform os(folder);
   // Screenshots show the labels in the game's fonts; the state never depends on them.
   std::unique_ptr<platform::Text> text;
@@ -224,17 +236,27 @@ int main(int argc, char** argv) {
   std::optional<common::Recorder> recorder;
   std::optional<common::Player> player;
   ClockView now = [&os] { return os.Now(); };
-  if (recordFile) {
+  common::RecorderOptions recorderOptions;
+  recorderOptions.stopped = [&recordName](const std::string& reason) {
+    std::cerr << "glumpo-replay: " << recordName << ": the recording stopped: " << reason
+              << " (the file holds the run up to here)\n";
+  };
+  if (askedLog.is_open()) {
+    recorderOptions.asked = [&askedLog](const common::Question& q) {
+      askedLog << common::Describe(q) << '\n';
+    };
+  }
+  if (recordFile || askedLog.is_open()) {
     common::RecordingHeader header;
     header.build = "glumpo-replay " GLUMPO_VERSION;
     header.settings = {{"program", "glumpo-replay"}, {"bot", bot ? "1" : "0"}};
+    // Asked only for the questions, the recorder writes nowhere.
     recorder.emplace(
         os.Services(), header,
-        [&recordFile](std::span<const std::uint8_t> bytes) { return recordFile->Write(bytes); },
-        common::RecorderOptions{[&recordName](const std::string& reason) {
-          std::cerr << "glumpo-replay: " << recordName << ": the recording stopped: " << reason
-                    << " (the file holds the run up to here)\n";
-        }});
+        [&recordFile](std::span<const std::uint8_t> bytes) {
+          return recordFile ? recordFile->Write(bytes) : std::nullopt;
+        },
+        recorderOptions);
   } else if (reader) {
     player.emplace(os.Services(), *reader, common::PlayerOptions{[](const std::string& warning) {
       std::cerr << "glumpo-replay: " << warning << "\n";
@@ -276,7 +298,11 @@ int main(int argc, char** argv) {
   }
   state.flush();
   if (!state) return 1;
-  if (recorder) {
+  if (askedLog.is_open() && !askedLog.flush()) {
+    std::cerr << "glumpo-replay: cannot write " << common::Printable(asked.string()) << "\n";
+    return 1;
+  }
+  if (recordFile) {
     recorder->Finish();
     const std::optional<std::string> closed = recordFile->Close();
     if (closed && !recorder->Stopped())
@@ -286,7 +312,7 @@ int main(int argc, char** argv) {
     ending += ", recorded " + std::to_string(recordFile->Written()) + " bytes";
   }
   // A run that failed has no summary: what it would tell is not the recorded game.
-  if (status != 2 && (reader || recorder))
+  if (status != 2 && (reader || recordFile))
     std::cout << (tracer ? tracer->Summary() : LastGame{}).Line() << ending << "\n";
   return status;
 }
