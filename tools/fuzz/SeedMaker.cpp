@@ -2,7 +2,8 @@
 // greyscale, subsampled, arithmetic-coded and CMYK JPEG; interlaced, transparent, multi-frame,
 // offset and local-palette GIF; grey, alpha and interlaced PNG) and broken ones, and replays in
 // checked blocks made by the recording writer itself (so a change of its bytes shows in the kept
-// corpus), as fuzz seeds. Names: ok-* must decode or read, bad-* must be refused.
+// corpus), as fuzz seeds. Names: ok-* must decode or read, bad-* must be refused; seed-* are
+// recordings that read but come from no game (the game asks otherwise than they answer).
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -268,10 +269,10 @@ int main(int argc, char** argv) {
   // and payload.
   const Bytes blocks = Recording(-1, true);
   const std::size_t first = 5 + rec::kBlockFraming + (blocks[5] | blocks[6] << 8);
-  put("recording", "ok-blocks-game.replay", blocks);
+  put("recording", "seed-blocks-start.replay", blocks);
   put("recording", "ok-blocks-header-only.replay", Recording(0, false));
   put("recording", "ok-blocks-one-answer.replay", Recording(1, false));
-  put("recording", "ok-blocks-cut.replay", Cut(blocks, blocks.size() - 7));
+  put("recording", "seed-blocks-cut.replay", Cut(blocks, blocks.size() - 7));
   put("recording", "bad-blocks-damaged-answer.replay", Flip(blocks, first + 14, 0x04));
   put("recording", "bad-blocks-damaged-header.replay", Flip(blocks, 5 + rec::kBlockFraming + 3, 0x20));
   put("recording", "bad-blocks-broken-length.replay", Flip(blocks, first + 1, 0x01));
