@@ -63,8 +63,10 @@ int Record(platform::Platform real, common::RecordingFile& out, const std::strin
   common::Recorder recorder(
       real, header,
       [&](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
-        if (std::optional<std::string> failed = out.Write(bytes)) return failed;
-        if (game != nullptr && over.Ended(*game)) return out.Sync();
+        if (std::optional<std::string> failed = out.Write(bytes))
+          return failed;
+        if (game != nullptr && over.Ended(*game))
+          return out.Sync();
         return std::nullopt;
       },
       options);
@@ -77,8 +79,8 @@ int Record(platform::Platform real, common::RecordingFile& out, const std::strin
   recorder.Finish();
   const std::optional<std::string> closed = out.Close();
   if (closed && !recorder.Stopped())
-    std::fprintf(stderr, "glumpo: %s: the recording's end could not be written: %s\n",
-                 name.c_str(), closed->c_str());
+    std::fprintf(stderr, "glumpo: %s: the recording's end could not be written: %s\n", name.c_str(),
+                 closed->c_str());
   return recorder.Stopped() || closed ? 1 : 0;
 }
 
@@ -111,7 +113,8 @@ int Watch(platform::Platform real, common::RecordingReader& reader, const std::s
     std::fprintf(stderr, "glumpo: %s: %s\n", name.c_str(), e.what());
     return 2;
   }
-  if (player.Shown()) HoldUntilLeft(real);
+  if (player.Shown())
+    HoldUntilLeft(real);
   return 0;
 }
 
@@ -151,10 +154,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Backend> backend =
       sdl::CreateSdlBackend({presentation::kWindowWidth, presentation::kWindowHeight});
   if (!backend) {
-    if (recording) recording->Remove();  // nothing was recorded into it
+    if (recording)
+      recording->Remove();  // nothing was recorded into it
     return 1;
   }
-  if (recording) return Record(backend->Services(), *recording, line.record);
+  if (recording)
+    return Record(backend->Services(), *recording, line.record);
   if (watched) return Watch(backend->Services(), *watched, line.watch);
   frontend::Game game(backend->Services());
   Run(game);

@@ -46,11 +46,13 @@ void PutText(std::vector<std::uint8_t>& out, std::string_view s) {
 }
 
 void PutLittle(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < bytes; ++i)
+    out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 std::uint64_t Little(std::span<const std::uint8_t> b) {
   std::uint64_t v = 0;
-  for (std::size_t i = 0; i < b.size(); ++i) v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+  for (std::size_t i = 0; i < b.size(); ++i)
+    v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
   return v;
 }
 
@@ -212,7 +214,9 @@ Answer DecodeEntry(Bytes& in) {
   return a;
 }
 
-[[noreturn]] void CutShort() { throw RecordingError("cut short in its header"); }
+[[noreturn]] void CutShort() {
+  throw RecordingError("cut short in its header");
+}
 
 // The header's fields, after the magic and the format.
 RecordingHeader DecodeHeaderFields(Bytes& in) {
@@ -228,7 +232,8 @@ RecordingHeader DecodeHeaderFields(Bytes& in) {
 }
 
 void CheckRules(const RecordingHeader& h) {
-  if (h.rules == kRulesVersion) return;
+  if (h.rules == kRulesVersion)
+    return;
   throw RecordingError("recorded under rules version " + std::to_string(h.rules) +
                        (h.build.empty() ? "" : " by " + Printable(h.build)) +
                        "; this build plays version " + std::to_string(kRulesVersion));
@@ -236,7 +241,9 @@ void CheckRules(const RecordingHeader& h) {
 
 constexpr std::uint64_t kMaxRunField = (static_cast<std::uint64_t>(kMaxRun) << 1) | 1;
 
-bool IsClock(Ask ask) { return ask == Ask::kNow || ask == Ask::kSleep || ask == Ask::kWait; }
+bool IsClock(Ask ask) {
+  return ask == Ask::kNow || ask == Ask::kSleep || ask == Ask::kWait;
+}
 
 // A whole block found in the bytes, or why there is none at `pos`.
 struct Framed {
@@ -254,22 +261,27 @@ std::string BlockName(std::uint64_t index) {
 // is where a file was cut; one whose length or check does not match is damaged.
 Framed FrameAt(std::span<const std::uint8_t> bytes, std::size_t pos, std::uint64_t index) {
   Framed f;
-  if (pos >= bytes.size()) return f;
+  if (pos >= bytes.size())
+    return f;
   f.is = Framed::Is::kCut;
-  if (bytes.size() - pos < kBlockFraming) return f;
+  if (bytes.size() - pos < kBlockFraming)
+    return f;
   const std::span<const std::uint8_t> framing = bytes.subspan(pos, kBlockFraming);
   const auto length = static_cast<std::size_t>(Little(framing.first(2)));
   const auto damaged = [&](const char* what) {
-    return RecordingError("damaged at byte " + std::to_string(pos) + ": " + BlockName(index) +
-                          " " + what);
+    return RecordingError("damaged at byte " + std::to_string(pos) + ": " + BlockName(index) + " " +
+                          what);
   };
   if (framing[2] != ((length & 0xFF) ^ (length >> 8) ^ kLengthCheck))
     throw damaged("has a broken length");
-  if (length == 0 || length > kMaxBlockPayload) throw damaged("has an absurd length");
-  if (bytes.size() - pos - kBlockFraming < length) return f;
+  if (length == 0 || length > kMaxBlockPayload)
+    throw damaged("has an absurd length");
+  if (bytes.size() - pos - kBlockFraming < length)
+    return f;
   const std::span<const std::uint8_t> payload = bytes.subspan(pos + kBlockFraming, length);
   const std::uint32_t check = Crc32c(payload, Crc32c(framing.first(kBlockFraming - 4)));
-  if (check != Little(framing.subspan(kBlockFraming - 4))) throw damaged("does not match its check");
+  if (check != Little(framing.subspan(kBlockFraming - 4)))
+    throw damaged("does not match its check");
   f.is = Framed::Is::kBlock;
   f.begin = pos + kBlockFraming;
   f.end = f.begin + length;
@@ -316,16 +328,20 @@ struct Parsed {
 void ParseFormat1(std::span<const std::uint8_t> bytes, Parsed& p) {
   Bytes in(bytes, kMagic.size() + 1);
   p.check.header = DecodeHeaderFields(in);
-  if (in.Cut()) CutShort();
+  if (in.Cut())
+    CutShort();
   CheckRules(p.check.header);
   p.blocks.push_back({in.Pos(), bytes.size(), 0});
   while (!in.AtEnd()) {
     const Item item = ReadItem(in, false);
     p.check.answers += item.run + (item.entry ? 1 : 0);
-    if (item.cut) break;
-    if (p.check.answers > kMaxAnswers) in.Bad("absurd count of answers");
+    if (item.cut)
+      break;
+    if (p.check.answers > kMaxAnswers)
+      in.Bad("absurd count of answers");
     if (item.end) {
-      if (!in.AtEnd()) in.Bad("data after the end mark");
+      if (!in.AtEnd())
+        in.Bad("data after the end mark");
       p.check.complete = true;
       break;
     }
@@ -336,7 +352,8 @@ void ParseFormat1(std::span<const std::uint8_t> bytes, Parsed& p) {
 // block before a cut.
 void ParseFormat2(std::span<const std::uint8_t> bytes, Parsed& p) {
   const Framed head = FrameAt(bytes, kMagic.size() + 1, 0);
-  if (head.is != Framed::Is::kBlock) CutShort();
+  if (head.is != Framed::Is::kBlock)
+    CutShort();
   Bytes header(bytes.first(head.end), head.begin);
   p.check.header = DecodeHeaderFields(header);
   if (header.Cut() || !header.AtEnd() || head.asked != 0)
@@ -345,16 +362,21 @@ void ParseFormat2(std::span<const std::uint8_t> bytes, Parsed& p) {
   std::size_t pos = head.end;
   for (std::uint64_t index = 1;; ++index) {
     const Framed f = FrameAt(bytes, pos, index);
-    if (f.is != Framed::Is::kBlock) break;
-    if (p.check.complete) Bytes(bytes, pos).Bad("data after the end mark");
+    if (f.is != Framed::Is::kBlock)
+      break;
+    if (p.check.complete)
+      Bytes(bytes, pos).Bad("data after the end mark");
     Bytes in(bytes.first(f.end), f.begin);
     while (!in.AtEnd()) {
       const Item item = ReadItem(in, true);
-      if (item.cut) in.Bad(BlockName(index) + " ends inside an answer");
+      if (item.cut)
+        in.Bad(BlockName(index) + " ends inside an answer");
       p.check.answers += item.run + (item.entry ? 1 : 0);
-      if (p.check.answers > kMaxAnswers) in.Bad("absurd count of answers");
+      if (p.check.answers > kMaxAnswers)
+        in.Bad("absurd count of answers");
       if (item.end) {
-        if (!in.AtEnd()) in.Bad("data after the end mark");
+        if (!in.AtEnd())
+          in.Bad("data after the end mark");
         p.check.complete = true;
       }
     }
@@ -362,7 +384,8 @@ void ParseFormat2(std::span<const std::uint8_t> bytes, Parsed& p) {
     p.check.blocks = index;
     pos = f.end;
   }
-  if (p.check.complete && pos != bytes.size()) Bytes(bytes, pos).Bad("data after the end mark");
+  if (p.check.complete && pos != bytes.size())
+    Bytes(bytes, pos).Bad("data after the end mark");
 }
 
 Parsed Parse(std::span<const std::uint8_t> bytes) {
@@ -370,12 +393,16 @@ Parsed Parse(std::span<const std::uint8_t> bytes) {
     throw RecordingError("too large (" + std::to_string(bytes.size()) + " bytes; at most " +
                          std::to_string(kMaxRecordingBytes) + ")");
   }
-  if (bytes.empty()) throw RecordingError("empty file");
+  if (bytes.empty())
+    throw RecordingError("empty file");
   for (std::size_t i = 0; i < kMagic.size(); ++i) {
-    if (i == bytes.size()) CutShort();
-    if (bytes[i] != kMagic[i]) throw RecordingError("not a Glumpo replay");
+    if (i == bytes.size())
+      CutShort();
+    if (bytes[i] != kMagic[i])
+      throw RecordingError("not a Glumpo replay");
   }
-  if (bytes.size() == kMagic.size()) CutShort();
+  if (bytes.size() == kMagic.size())
+    CutShort();
   Parsed p;
   p.check.format = bytes[kMagic.size()];
   if (p.check.format == 1) {
@@ -395,7 +422,8 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
   std::array<std::uint32_t, 256> t{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? (c >> 1) ^ 0x82F63B78u : c >> 1;
+    for (int k = 0; k < 8; ++k)
+      c = (c & 1) != 0 ? (c >> 1) ^ 0x82F63B78u : c >> 1;
     t[i] = c;
   }
   return t;
@@ -439,16 +467,20 @@ std::uint64_t Digest(std::span<const std::uint8_t> bytes) {
 
 std::uint32_t Crc32c(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
   crc = ~crc;
-  for (const std::uint8_t b : bytes) crc = kCrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  for (const std::uint8_t b : bytes)
+    crc = kCrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
 std::uint32_t AskedDigest(std::uint32_t digest, const Question& q) {
   std::array<std::uint8_t, 17> fixed{};
   fixed[0] = static_cast<std::uint8_t>(q.ask);
-  for (int i = 0; i < 4; ++i) fixed[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(q.arg) >> (8 * i));
-  for (int i = 0; i < 8; ++i) fixed[5 + i] = static_cast<std::uint8_t>(q.limit >> (8 * i));
-  for (int i = 0; i < 4; ++i) fixed[13 + i] = static_cast<std::uint8_t>(q.name.size() >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    fixed[1 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(q.arg) >> (8 * i));
+  for (int i = 0; i < 8; ++i)
+    fixed[5 + i] = static_cast<std::uint8_t>(q.limit >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    fixed[13 + i] = static_cast<std::uint8_t>(q.name.size() >> (8 * i));
   digest = Crc32c(fixed, digest);
   return Crc32c(std::span(reinterpret_cast<const std::uint8_t*>(q.name.data()), q.name.size()),
                 digest);
@@ -568,7 +600,8 @@ RecordingWriter::RecordingWriter(const RecordingHeader& header) {
 void RecordingWriter::Add(const Answer& a, const Question& q) {
   if (finished_) return;
   const Answer expected = expect_.Expected(a.ask, q.arg);
-  if (blockAnswers_ == 0) blockStart_ = expect_.Clock();
+  if (blockAnswers_ == 0)
+    blockStart_ = expect_.Clock();
   ++answers_;
   ++blockAnswers_;
   blockAsked_ = AskedDigest(blockAsked_, q);
@@ -581,13 +614,16 @@ void RecordingWriter::Add(const Answer& a, const Question& q) {
     Emit(a, MsUntil(a.clock, expected.clock));
   }
   expect_.Take(a, q.arg);
-  if (block_.size() >= kBlockBytes) EndBlock();
+  if (block_.size() >= kBlockBytes)
+    EndBlock();
 }
 
 void RecordingWriter::EndBlock() {
-  if (finished_ || blockAnswers_ == 0) return;
+  if (finished_ || blockAnswers_ == 0)
+    return;
   // A run at the end of a block needs no entry after it.
-  if (run_ > 0) PutVarint(block_, static_cast<std::uint64_t>(run_) << 1);
+  if (run_ > 0)
+    PutVarint(block_, static_cast<std::uint64_t>(run_) << 1);
   PutBlock(out_, block_, blockAsked_);
   block_.clear();
   blockAsked_ = 0;
@@ -612,7 +648,8 @@ std::vector<std::uint8_t> RecordingWriter::Take() {
 
 std::vector<std::uint8_t> RecordingWriter::EndMark() const {
   std::vector<std::uint8_t> mark = out_;
-  if (finished_) return mark;
+  if (finished_)
+    return mark;
   std::vector<std::uint8_t> last = block_;
   PutVarint(last, (static_cast<std::uint64_t>(run_) << 1) | 1);
   PutBlock(mark, last, blockAsked_);
@@ -679,7 +716,8 @@ void RecordingWriter::Emit(const Answer& a, std::int32_t clockDiff) {
     case Ask::kRead:
       tag(8, 0);
       PutVarint(block_, a.read.length);
-      for (int i = 0; i < 8; ++i) block_.push_back(static_cast<std::uint8_t>(a.read.digest >> (8 * i)));
+      for (int i = 0; i < 8; ++i)
+        block_.push_back(static_cast<std::uint8_t>(a.read.digest >> (8 * i)));
       break;
     case Ask::kPicture:
       tag(9, 0);
@@ -689,7 +727,9 @@ void RecordingWriter::Emit(const Answer& a, std::int32_t clockDiff) {
   }
 }
 
-RecordingCheck CheckRecording(std::span<const std::uint8_t> bytes) { return Parse(bytes).check; }
+RecordingCheck CheckRecording(std::span<const std::uint8_t> bytes) {
+  return Parse(bytes).check;
+}
 
 RecordingReader::RecordingReader(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
   Parsed p = Parse(bytes_);
@@ -701,7 +741,8 @@ RecordingReader::RecordingReader(std::vector<std::uint8_t> bytes) : bytes_(std::
 
 void RecordingReader::CheckAsked() {
   // Format 1 has no digests of its questions.
-  if (check_.format < 2) return;
+  if (check_.format < 2)
+    return;
   if (asked_ != blocks_[block_].asked) {
     throw RecordingError("the game asked otherwise than recorded in block " +
                          std::to_string(block_ + 1) + " (answers " + std::to_string(blockFirst_) +
@@ -733,7 +774,8 @@ void RecordingReader::Load() {
 
 Answer RecordingReader::Next(const Question& q) {
   while (run_ == 0 && !entry_) {
-    if (ended_) throw RecordingEnd{check_.complete};
+    if (ended_)
+      throw RecordingEnd{check_.complete};
     if (last_) {
       CheckAsked();
       ended_ = true;
@@ -751,7 +793,8 @@ Answer RecordingReader::Next(const Question& q) {
                            std::to_string(taken_ + 1) + ": it plays differently");
     }
     a = *entry_;
-    if (IsClock(q.ask)) a.clock = Plus(expected.clock, entry_->clock);
+    if (IsClock(q.ask))
+      a.clock = Plus(expected.clock, entry_->clock);
     entry_.reset();
   }
   expect_.Take(a, q.arg);

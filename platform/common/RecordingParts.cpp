@@ -6,7 +6,6 @@
 namespace glumpo::common {
 namespace {
 
-
 Answer Clocked(Ask ask, std::int32_t ms) {
   Answer a;
   a.ask = ask;
@@ -23,28 +22,35 @@ Recorder::Recorder(platform::Platform inner, const RecordingHeader& header, Reco
 }
 
 void Recorder::Write(const Answer& a, const Question& q) {
-  if (options_.asked) options_.asked(q);
-  if (!finished_ && !stopped_) writer_.Add(a, q);
+  if (options_.asked)
+    options_.asked(q);
+  if (!finished_ && !stopped_)
+    writer_.Add(a, q);
 }
 
 // A rest is where the bytes go out (the game waits there anyway), whole blocks of about a second.
 void Recorder::Rested() {
-  if (MsUntil(writer_.Clock(), writer_.BlockStart()) < kBlockMs) return;
+  if (MsUntil(writer_.Clock(), writer_.BlockStart()) < kBlockMs)
+    return;
   writer_.EndBlock();
   Flush();
 }
 
 void Recorder::Flush() {
-  if (stopped_) return;
+  if (stopped_)
+    return;
   const std::vector<std::uint8_t> bytes = writer_.Take();
-  if (bytes.empty()) return;
-  if (const std::optional<std::string> failed = sink_(bytes)) Stop(*failed);
+  if (bytes.empty())
+    return;
+  if (const std::optional<std::string> failed = sink_(bytes))
+    Stop(*failed);
 }
 
 void Recorder::Stop(const std::string& reason) {
   stopped_ = true;
   inner_.display.ShowNote("Recording stopped: " + reason);
-  if (options_.stopped) options_.stopped(reason);
+  if (options_.stopped)
+    options_.stopped(reason);
 }
 
 void Recorder::Finish() {
@@ -157,17 +163,25 @@ void Player::PaceTo(std::int32_t recordedMs) {
   }
 }
 
-std::int32_t Player::NowMs() { return reader_.Next({Ask::kNow}).clock; }
+std::int32_t Player::NowMs() {
+  return reader_.Next({Ask::kNow}).clock;
+}
 
-void Player::SleepMs(int ms) { PaceTo(reader_.Next({Ask::kSleep, ms}).clock); }
+void Player::SleepMs(int ms) {
+  PaceTo(reader_.Next({Ask::kSleep, ms}).clock);
+}
 
 void Player::WaitForEvent(std::int32_t deadlineMs) {
   PaceTo(reader_.Next({Ask::kWait, deadlineMs}).clock);
 }
 
-platform::KeyState Player::PollKey(int keyCode) { return reader_.Next({Ask::kKey, keyCode}).key; }
+platform::KeyState Player::PollKey(int keyCode) {
+  return reader_.Next({Ask::kKey, keyCode}).key;
+}
 
-bool Player::EventPending() { return reader_.Next({Ask::kPending}).yes; }
+bool Player::EventPending() {
+  return reader_.Next({Ask::kPending}).yes;
+}
 
 std::optional<platform::InputEvent> Player::NextEvent() {
   return reader_.Next({Ask::kEvent}).event;

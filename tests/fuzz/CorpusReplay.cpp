@@ -66,8 +66,8 @@ void Replay(const fs::path& file) {
     const bool refused = game.end == End::kRefused;
     if (refused != !readable || (game.end == End::kPlaysOtherwise && !name.starts_with("seed-"))) {
       ++failures;
-      std::cout << "FAIL " << file.string() << ": the game " << glumpo::fuzz::Name(game.end)
-                << " " << game.why << "\n";
+      std::cout << "FAIL " << file.string() << ": the game " << glumpo::fuzz::Name(game.end) << " "
+                << game.why << "\n";
     } else if (!refused) {
       std::cout << "     " << name << ": " << game.answers << " answers, "
                 << glumpo::fuzz::Name(game.end) << "\n";

@@ -1,18 +1,17 @@
 // Replay files: answers survive the encoding, bad files give their one reason, and the player
 // answers a game as recorded while the watcher's keys stay out of it.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "TestGame.h"
 #include "platform/common/Recording.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
-#include "TestGame.h"
 
 namespace glumpo {
 namespace {
@@ -81,7 +80,8 @@ Bytes Encode(const std::vector<Asked>& answers, bool finish = true,
   common::RecordingWriter writer(header);
   for (std::size_t i = 0; i < answers.size(); ++i) {
     writer.Add(answers[i].answer, {answers[i].answer.ask, answers[i].arg});
-    if (perBlock != 0 && (i + 1) % perBlock == 0) writer.EndBlock();
+    if (perBlock != 0 && (i + 1) % perBlock == 0)
+      writer.EndBlock();
   }
   if (finish) writer.Finish();
   return writer.Take();
@@ -205,9 +205,11 @@ Bytes Framed(const Bytes& payload, std::uint32_t asked = 0) {
   const auto n = static_cast<std::uint16_t>(payload.size());
   Bytes b{static_cast<std::uint8_t>(n & 0xFF), static_cast<std::uint8_t>(n >> 8),
           static_cast<std::uint8_t>((n & 0xFF) ^ (n >> 8) ^ 0xA5)};
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(asked >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<std::uint8_t>(asked >> (8 * i)));
   const std::uint32_t check = common::Crc32c(payload, common::Crc32c(b));
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(check >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<std::uint8_t>(check >> (8 * i)));
   b.insert(b.end(), payload.begin(), payload.end());
   return b;
 }
@@ -217,12 +219,15 @@ Bytes File2(std::initializer_list<Bytes> blocks, std::uint32_t rules = common::k
   b.push_back(2);
   const Bytes header = Framed({static_cast<std::uint8_t>(rules), 0, 0});
   b.insert(b.end(), header.begin(), header.end());
-  for (const Bytes& block : blocks) b.insert(b.end(), block.begin(), block.end());
+  for (const Bytes& block : blocks)
+    b.insert(b.end(), block.begin(), block.end());
   return b;
 }
 // Every kind of answer in blocks of ten (10, 10, 10 and the last 3 with the end mark), and
 // where each block after the header starts.
-Bytes Blocked() { return Encode(EveryKind(), true, common::kRulesVersion, 10); }
+Bytes Blocked() {
+  return Encode(EveryKind(), true, common::kRulesVersion, 10);
+}
 std::vector<std::size_t> BlockStarts(const Bytes& b) {
   std::vector<std::size_t> starts;
   for (std::size_t at = common::kMagic.size() + 1; at < b.size();
@@ -264,35 +269,75 @@ TEST_P(BadFileTest, GivesItsReason) {
 
 const BadFile kBadFiles[] = {
     {"Empty", [] { return Bytes{}; }, "empty file"},
-    {"CutInMagic", [] { return Bytes{'G', 'L'}; }, "cut short in its header"},
+    {"CutInMagic",
+     [] {
+       return Bytes{'G', 'L'};
+     },
+     "cut short in its header"},
     {"WrongMagic", [] { return Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, "not a Glumpo replay"},
     {"OtherFormat", [] { return Bytes{'G', 'L', 'M', 'R', 9, 1, 0, 0}; }, "replay format 9"},
     {"Huge", [] { return Bytes(common::kMaxRecordingBytes + 1, 0); }, "too large"},
     // Format 1, still read.
-    {"Format1CutInBuildName", [] { return With(Header1Cut(2), {5, 'a'}); },
+    {"Format1CutInBuildName",
+     [] {
+       return With(Header1Cut(2), {5, 'a'});
+     },
      "cut short in its header"},
     {"Format1OtherRules", [] { return Header1(99); }, "rules version 99"},
-    {"Format1AbsurdSettings", [] { return With(Header1Cut(1), {0x90, 0x4e}); },
+    {"Format1AbsurdSettings",
+     [] {
+       return With(Header1Cut(1), {0x90, 0x4e});
+     },
      "absurd count of settings"},
-    {"Format1AbsurdName", [] { return With(Header1Cut(2), {0xff, 0x7f}); }, "absurd build name"},
-    {"Format1AbsurdRun", [] { return With(Header1(), {0x80, 0x80, 0x80, 0x80, 0x08}); },
+    {"Format1AbsurdName",
+     [] {
+       return With(Header1Cut(2), {0xff, 0x7f});
+     },
+     "absurd build name"},
+    {"Format1AbsurdRun",
+     [] {
+       return With(Header1(), {0x80, 0x80, 0x80, 0x80, 0x08});
+     },
      "absurd run of answers"},
     {"Format1EndlessNumber",
-     [] { return With(Header1(), {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}); },
+     [] {
+       return With(Header1(), {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
+     },
      "a number runs on"},
-    {"Format1UnknownTag", [] { return With(Header1(), {0, 0xf0}); }, "unknown answer tag"},
-    {"Format1BadKeyAnswer", [] { return With(Header1(), {0, 0x3c}); }, "bad key answer"},
-    {"Format1AbsurdKeyCode", [] { return With(Header1(), {0, 0x50, 0x80, 0x10}); }, "absurd key code"},
-    {"Format1DataAfterEnd", [] { return With(Header1(), {1, 0}); }, "data after the end mark"},
+    {"Format1UnknownTag",
+     [] {
+       return With(Header1(), {0, 0xf0});
+     },
+     "unknown answer tag"},
+    {"Format1BadKeyAnswer",
+     [] {
+       return With(Header1(), {0, 0x3c});
+     },
+     "bad key answer"},
+    {"Format1AbsurdKeyCode",
+     [] {
+       return With(Header1(), {0, 0x50, 0x80, 0x10});
+     },
+     "absurd key code"},
+    {"Format1DataAfterEnd",
+     [] {
+       return With(Header1(), {1, 0});
+     },
+     "data after the end mark"},
     // A run read whole counts, the entry cut after it does not.
-    {"Format1CutInsideAnEntry", [] { return With(Header1(), {6, 0x31, 2, 0x0f, 0x80}); }, nullptr, 5},
+    {"Format1CutInsideAnEntry",
+     [] {
+       return With(Header1(), {6, 0x31, 2, 0x0f, 0x80});
+     },
+     nullptr, 5},
     {"Format1CutBeforeAnyAnswer", [] { return Header1(); }, nullptr, 0},
     // Format 2: blocks, each whole and checked, or where the file was cut.
     {"OtherRules", [] { return Encode(EveryKind(), true, 99); }, "rules version 99 by test"},
     {"CutInTheHeaderBlock", [] { return Cut(Blocked(), BlockStarts(Blocked())[1] - 1); },
      "cut short in its header"},
     {"HeaderOnly", [] { return Cut(Blocked(), BlockStarts(Blocked())[1]); }, nullptr, 0},
-    {"CutInsideAFraming", [] { return Cut(Blocked(), BlockStarts(Blocked())[3] + 5); }, nullptr, 20},
+    {"CutInsideAFraming", [] { return Cut(Blocked(), BlockStarts(Blocked())[3] + 5); }, nullptr,
+     20},
     {"CutInsideABlock", [] { return Cut(Blocked(), BlockStarts(Blocked())[3] + 14); }, nullptr, 20},
     {"CutAfterABlock", [] { return Cut(Blocked(), BlockStarts(Blocked())[4]); }, nullptr, 30},
     {"LastByteMissing", [] { return Cut(Blocked(), Blocked().size() - 1); }, nullptr, 30},
@@ -317,17 +362,45 @@ const BadFile kBadFiles[] = {
        return b;
      },
      "block 1 has an absurd length"},
-    {"HeaderHoldsMore", [] { return Then(Cut(File2({}), 5), Framed({1, 0, 0, 7})); },
+    {"HeaderHoldsMore",
+     [] {
+       return Then(Cut(File2({}), 5), Framed({1, 0, 0, 7}));
+     },
      "block 0 (the header) holds other than a header"},
-    {"AbsurdSettings", [] { return Then(Cut(File2({}), 5), Framed({1, 0, 0x90, 0x4e})); },
+    {"AbsurdSettings",
+     [] {
+       return Then(Cut(File2({}), 5), Framed({1, 0, 0x90, 0x4e}));
+     },
      "absurd count of settings"},
-    {"AbsurdRun", [] { return File2({Framed({0x80, 0x80, 0x80, 0x80, 0x08})}); },
+    {"AbsurdRun",
+     [] {
+       return File2({Framed({0x80, 0x80, 0x80, 0x80, 0x08})});
+     },
      "absurd run of answers"},
-    {"UnknownTag", [] { return File2({Framed({0, 0xf0})}); }, "unknown answer tag"},
-    {"EndsInsideAnAnswer", [] { return File2({Framed({0, 0x50})}); }, "block 1 ends inside an answer"},
-    {"EndMarkInsideABlock", [] { return File2({Framed({1, 2})}); }, "data after the end mark"},
-    {"BlockAfterTheEnd", [] { return File2({Framed({1}), Framed({2})}); }, "data after the end mark"},
-    {"BytesAfterTheEnd", [] { return File2({Framed({1}), Bytes{0, 0, 0}}); },
+    {"UnknownTag",
+     [] {
+       return File2({Framed({0, 0xf0})});
+     },
+     "unknown answer tag"},
+    {"EndsInsideAnAnswer",
+     [] {
+       return File2({Framed({0, 0x50})});
+     },
+     "block 1 ends inside an answer"},
+    {"EndMarkInsideABlock",
+     [] {
+       return File2({Framed({1, 2})});
+     },
+     "data after the end mark"},
+    {"BlockAfterTheEnd",
+     [] {
+       return File2({Framed({1}), Framed({2})});
+     },
+     "data after the end mark"},
+    {"BytesAfterTheEnd",
+     [] {
+       return File2({Framed({1}), Bytes{0, 0, 0}});
+     },
      "data after the end mark"},
 };
 
@@ -396,7 +469,8 @@ TEST(RecordingFormat, EveryChangedBitIsRefused) {
     for (int bit = 0; bit < 8; ++bit) {
       try {
         common::CheckRecording(Flipped(recording, i, static_cast<std::uint8_t>(1 << bit)));
-        if (++accepted <= 5) ADD_FAILURE() << "bit " << bit << " of byte " << i << " accepted";
+        if (++accepted <= 5)
+          ADD_FAILURE() << "bit " << bit << " of byte " << i << " accepted";
       } catch (const common::RecordingError&) {
       }
     }
@@ -437,7 +511,8 @@ TEST(Player, PlaysEveryCutOfARealRecordingToItsLastWholeBlock) {
       ADD_FAILURE() << length << ": " << e.what();
     }
     EXPECT_GE(reader->Check().answers, before) << length;
-    if (reader->Check().answers < before) break;
+    if (reader->Check().answers < before)
+      break;
     before = reader->Check().answers;
   }
   EXPECT_GT(refused, 10);
@@ -460,7 +535,8 @@ TEST_P(OtherQuestions, AreRefusedAtTheirBlock) {
   common::RecordingWriter writer({});
   for (int block = 0; block < 3; ++block) {
     for (int i = 0; i < 4; ++i) {
-      const common::Question q = block == 1 && i == 2 ? c.recorded : common::Question(Ask::kPending);
+      const common::Question q =
+          block == 1 && i == 2 ? c.recorded : common::Question(Ask::kPending);
       writer.Add(common::Expectation().Expected(q.ask, q.arg), q);  // each as expected
     }
     writer.EndBlock();
@@ -480,8 +556,9 @@ TEST_P(OtherQuestions, AreRefusedAtTheirBlock) {
     play(c.asked);
     ADD_FAILURE() << "played on";
   } catch (const common::RecordingError& e) {
-    EXPECT_NE(std::string(e.what()).find("asked otherwise than recorded in block 2 (answers 5 to 8)"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find("asked otherwise than recorded in block 2 (answers 5 to 8)"),
+        std::string::npos)
         << e.what();
   }
 }
@@ -489,9 +566,12 @@ TEST_P(OtherQuestions, AreRefusedAtTheirBlock) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OtherQuestions,
     ::testing::Values(
-        OtherQuestion{"PolledKey", {Ask::kKey, platform::vk::kLeft}, {Ask::kKey, platform::vk::kRight}},
+        OtherQuestion{
+            "PolledKey", {Ask::kKey, platform::vk::kLeft}, {Ask::kKey, platform::vk::kRight}},
         OtherQuestion{"FileName", {Ask::kExists, "level1.jpg"}, {Ask::kExists, "level2.jpg"}},
-        OtherQuestion{"ReadLimit", {Ask::kRead, "glumpopics.jpg", 4096}, {Ask::kRead, "glumpopics.jpg", 8192}},
+        OtherQuestion{"ReadLimit",
+                      {Ask::kRead, "glumpopics.jpg", 4096},
+                      {Ask::kRead, "glumpopics.jpg", 8192}},
         OtherQuestion{"CursorRequest", {Ask::kCursor, 1}, {Ask::kCursor, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -567,7 +647,8 @@ struct FillingSink {
     }
     const std::size_t n = std::min(b.size(), room - written.size());
     written.insert(written.end(), b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
-    if (n == b.size()) return std::nullopt;
+    if (n == b.size())
+      return std::nullopt;
     full = true;
     return "No space left on device";
   }
@@ -612,7 +693,8 @@ TEST(Recorder, AFailedWriteStopsItThereAndTheGamePlaysOn) {
         os.Services(), {},
         [&](std::span<const std::uint8_t> b) {
           std::optional<std::string> failed = disk.Take(b);
-          if (failed) failedAt = os.Now();
+          if (failed)
+            failedAt = os.Now();
           return failed;
         },
         Telling(told, os));

@@ -167,7 +167,8 @@ std::vector<std::pair<rec::Answer, rec::Question>> StartOfAGame() {
     add(a, {rec::Ask::kKey, 37});
     a = {};
     a.ask = rec::Ask::kEvent;
-    if (i == 20) a.event = glumpo::platform::InputEvent{glumpo::platform::InputEvent::Kind::kKeyDown, 53};
+    if (i == 20)
+      a.event = glumpo::platform::InputEvent{glumpo::platform::InputEvent::Kind::kKeyDown, 53};
     add(a, {rec::Ask::kEvent});
   }
   return run;
@@ -188,7 +189,8 @@ Bytes Recording(int answers, bool finish) {
       writer.EndBlock();
   }
   writer.EndBlock();
-  if (finish) writer.Finish();
+  if (finish)
+    writer.Finish();
   return writer.Take();
 }
 
@@ -274,7 +276,8 @@ int main(int argc, char** argv) {
   put("recording", "ok-blocks-one-answer.replay", Recording(1, false));
   put("recording", "seed-blocks-cut.replay", Cut(blocks, blocks.size() - 7));
   put("recording", "bad-blocks-damaged-answer.replay", Flip(blocks, first + 14, 0x04));
-  put("recording", "bad-blocks-damaged-header.replay", Flip(blocks, 5 + rec::kBlockFraming + 3, 0x20));
+  put("recording", "bad-blocks-damaged-header.replay",
+      Flip(blocks, 5 + rec::kBlockFraming + 3, 0x20));
   put("recording", "bad-blocks-broken-length.replay", Flip(blocks, first + 1, 0x01));
   if (!ok)
     std::cerr << "glumpo-fuzz-seeds: cannot write into " << root << "\n";

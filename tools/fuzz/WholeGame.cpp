@@ -47,16 +47,18 @@ class Counted final : public platform::Clock, public platform::EventQueue {
     inner_.events.WaitForEvent(deadlineMs);
   }
   platform::Platform Services() {
-    return {*this,          inner_.keys, *this,       inner_.cursor,  inner_.files,
+    return {*this,           inner_.keys, *this,        inner_.cursor,  inner_.files,
             inner_.pictures, inner_.text, inner_.audio, inner_.display, inner_.desktop};
   }
 
  private:
   void Ask() {
-    if (--asks_ < 0) throw Bound{};
+    if (--asks_ < 0)
+      throw Bound{};
   }
   void Rest() {
-    if (--rests_ < 0) throw Bound{};
+    if (--rests_ < 0)
+      throw Bound{};
   }
   platform::Platform inner_;
   int rests_;
@@ -65,8 +67,8 @@ class Counted final : public platform::Clock, public platform::EventQueue {
 
 }  // namespace
 
-WholeGame PlayWholeGame(std::span<const std::uint8_t> recording, const std::filesystem::path& folder,
-                        int rests) {
+WholeGame PlayWholeGame(std::span<const std::uint8_t> recording,
+                        const std::filesystem::path& folder, int rests) {
   WholeGame result;
   std::optional<common::RecordingReader> reader;
   try {

@@ -28,8 +28,8 @@ struct WholeGame {
 // pictures are never decoded, so the player's black ones of the recorded sizes stand in, as in
 // the browser build's tools). At most `rests` sleeps and waits, and ten times as many other
 // questions of the clock and the events.
-WholeGame PlayWholeGame(std::span<const std::uint8_t> recording, const std::filesystem::path& folder,
-                        int rests);
+WholeGame PlayWholeGame(std::span<const std::uint8_t> recording,
+                        const std::filesystem::path& folder, int rests);
 
 const char* Name(WholeGame::End end);
 

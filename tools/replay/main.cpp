@@ -106,7 +106,8 @@ int Usage() {
 bool IsRecording(std::span<const std::uint8_t> bytes) {
   const std::span<const std::uint8_t> head = bytes.first(std::min<std::size_t>(bytes.size(), 64));
   const std::size_t m = std::min(head.size(), common::kMagic.size());
-  if (head.empty() || std::equal(head.begin(), head.begin() + m, common::kMagic.begin())) return true;
+  if (head.empty() || std::equal(head.begin(), head.begin() + m, common::kMagic.begin()))
+    return true;
   return std::any_of(head.begin(), head.end(), [](std::uint8_t b) {
     return b >= 0x80 || (b < 0x20 && b != '\t' && b != '\n' && b != '\r');
   });
@@ -306,9 +307,10 @@ int main(int argc, char** argv) {
     recorder->Finish();
     const std::optional<std::string> closed = recordFile->Close();
     if (closed && !recorder->Stopped())
-      std::cerr << "glumpo-replay: " << recordName << ": the recording's end could not be written: "
-                << *closed << "\n";
-    if (closed || recorder->Stopped()) status = 1;
+      std::cerr << "glumpo-replay: " << recordName
+                << ": the recording's end could not be written: " << *closed << "\n";
+    if (closed || recorder->Stopped())
+      status = 1;
     ending += ", recorded " + std::to_string(recordFile->Written()) + " bytes";
   }
   // A run that failed has no summary: what it would tell is not the recorded game.
