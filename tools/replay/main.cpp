@@ -3,8 +3,10 @@
 // record the run it plays.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -113,6 +115,13 @@ bool IsRecording(std::span<const std::uint8_t> bytes) {
   });
 }
 
+// A file of the tool's own output that could not be written, and the system's reason.
+int CannotWrite(const std::filesystem::path& file) {
+  std::cerr << "glumpo-replay: cannot write " << common::Printable(file.string()) << ": "
+            << std::strerror(errno) << "\n";
+  return 1;
+}
+
 std::optional<std::int32_t> Millis(const char* text) {
   char* end = nullptr;
   const long long v = std::strtoll(text, &end, 10);
@@ -191,11 +200,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   std::ofstream state(out / "state.jsonl", std::ios::binary);
-  if (!state) {
-    std::cerr << "glumpo-replay: cannot write " << common::Printable((out / "state.jsonl").string())
-              << "\n";
-    return 1;
-  }
+  if (!state) return CannotWrite(out / "state.jsonl");
   std::unique_ptr<common::RecordingFile> recordFile;
   const std::string recordName = common::Printable(record.string());
   if (!record.empty()) {
@@ -211,10 +216,7 @@ int main(int argc, char** argv) {
   std::ofstream askedLog;
   if (!asked.empty()) {
     askedLog.open(asked, std::ios::binary | std::ios::trunc);
-    if (!askedLog) {
-      std::cerr << "glumpo-replay: cannot write " << common::Printable(asked.string()) << "\n";
-      return 1;
-    }
+    if (!askedLog) return CannotWrite(asked);
   }
 
   headless::HeadlessPlatform os(folder);
@@ -298,11 +300,8 @@ int main(int argc, char** argv) {
     status = 2;
   }
   state.flush();
-  if (!state) return 1;
-  if (askedLog.is_open() && !askedLog.flush()) {
-    std::cerr << "glumpo-replay: cannot write " << common::Printable(asked.string()) << "\n";
-    return 1;
-  }
+  if (!state) return CannotWrite(out / "state.jsonl");
+  if (askedLog.is_open() && !askedLog.flush()) return CannotWrite(asked);
   if (recordFile) {
     recorder->Finish();
     const std::optional<std::string> closed = recordFile->Close();
