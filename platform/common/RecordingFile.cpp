@@ -96,8 +96,15 @@ std::vector<std::uint8_t> LoadRecordingFile(const std::string& path) {
 }
 
 void IgnoreWriteSignals() {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  // Caught by a handler that does nothing rather than set to SIG_IGN: an ignored signal stays
+  // ignored in the programs the game starts (the desktop's opener, a browser), a caught one does
+  // not.
+  struct sigaction action {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGPIPE, SIGXFSZ})
+    sigaction(signal, &action, nullptr);
 }
 
 std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, std::string& error) {

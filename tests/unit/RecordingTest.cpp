@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -779,6 +782,16 @@ TEST(RecordingFile, NeverReplacesWhatIsThere) {
   ASSERT_NE(unused, nullptr);
   unused->Remove();
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "unused.replay"));
+}
+
+// A failed write's signals no longer end the program that records, and the programs it starts
+// keep their default: a child still dies of SIGPIPE.
+TEST(RecordingFile, WriteSignalsEndNothingHereAndStayDefaultInChildren) {
+  common::IgnoreWriteSignals();
+  ASSERT_EQ(std::raise(SIGPIPE), 0);
+  ASSERT_EQ(std::raise(SIGXFSZ), 0);
+  const int status = std::system("kill -PIPE $$; exit 0");
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
 // The file size limit stands for a full disk: a write past it fails with the system's reason
