@@ -336,6 +336,15 @@
     return ptr;
   };
 
+  // A 2d context on a canvas of the page's own, never shown: an OffscreenCanvas where the browser
+  // has one, else an ordinary canvas element (Safari before 16.4), which draws the same pixels.
+  function context2d(width, height, options) {
+    const c = typeof OffscreenCanvas === 'function'
+      ? new OffscreenCanvas(width, height)  // eslint-disable-line compat/compat -- checked here
+      : Object.assign(document.createElement('canvas'), { width, height });
+    return c.getContext('2d', options);
+  }
+
   // ---- Pictures
   g.decodePicture = async (ptr, length, width, height, out) => {
     const bytes = HEAPU8.slice(ptr, ptr + length);
@@ -505,47 +514,72 @@
   // Each sleep's length, start and end (WebClock::SleepMs); the tests' probes time frames here.
   g.slept = () => {};
 
-  // ---- The canvas: the frame at 1x, pixel for pixel; or, where the frame is shown at a size that
-  // is no whole scale (full screen), enlarged by the whole factor of sharp bilinear, each frame
-  // pixel a square block, for the browser's smooth scaling to reduce to the size shown.
+  // ---- The canvas. A present hands over the display's copy of the frame (WebScreen's, in
+  // ImageData's byte order, the rectangles already taken in) and what it changed; the page puts the
+  // union of what changed since the last time on the canvas once per animation frame, one
+  // transfer, so that the canvas's cost is never part of the game's frame, in any engine (a
+  // putImageData costs WebKit about 0.13 ms whatever its size). Presents come every 10 ms and
+  // animation frames every 16: the last present of a burst is the one shown. A hidden page has no
+  // animation frames and draws nothing; what changed meanwhile shows when it is back.
+  //
+  // Where the frame is shown at a size that is no whole scale (full screen), the canvas holds it
+  // enlarged by the whole factor of sharp bilinear, each frame pixel a square block, for the
+  // browser's smooth scaling to reduce to the size shown.
   let zoom = 1;
   let plain = null;  // the frame at 1x while the canvas holds it enlarged
-  function enlarge(r) {
-    screen2d.imageSmoothingEnabled = false;
-    screen2d.drawImage(plain.canvas, r[0], r[1], r[2], r[3], r[0] * zoom, r[1] * zoom, r[2] * zoom, r[3] * zoom);
+  let presented = null;  // the display's pixels: { rgba, width, height }
+  let changed = null;  // [x0, y0, x1, y1] presented since the last draw, or null
+  let drawBooked = false;
+  function draw() {
+    if (!presented || !changed) return;
+    const x = changed[0], y = changed[1], w = changed[2] - x, h = changed[3] - y;
+    changed = null;
+    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, presented.rgba, presented.width * presented.height * 4),
+                                presented.width, presented.height);
+    if (zoom === 1) {
+      screen2d.putImageData(image, 0, 0, x, y, w, h);
+    } else {
+      plain.putImageData(image, 0, 0, x, y, w, h);
+      screen2d.imageSmoothingEnabled = false;
+      screen2d.drawImage(plain.canvas, x, y, w, h, x * zoom, y * zoom, w * zoom, h * zoom);
+    }
+    if (g.firstPaintMs === 0) {
+      g.firstPaintMs = performance.now();
+      fetchLaterStages(firstStage);
+      if (Module['onFirstPaint']) Module['onFirstPaint']();
+    }
+  }
+  function drawWhole() {
+    changed = [0, 0, frameW, frameH];
+    draw();
   }
   function setZoom(k) {
     if (k === zoom) return;
-    if (!plain) plain = new OffscreenCanvas(frameW, frameH).getContext('2d', { alpha: false });
-    if (zoom === 1) plain.drawImage(canvas, 0, 0);  // what the canvas shows so far
+    if (!plain) plain = context2d(frameW, frameH, { alpha: false });
     zoom = k;
-    canvas.width = frameW * zoom;
+    canvas.width = frameW * zoom;  // which clears it: drawn anew at once
     canvas.height = frameH * zoom;
-    if (zoom === 1) screen2d.drawImage(plain.canvas, 0, 0);
-    else enlarge([0, 0, frameW, frameH]);
+    drawWhole();
   }
-  let firstPaintBooked = false;
   g.put = (rgba, width, height, rects, count) => {
-    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                                width, height);
+    presented = { rgba, width, height };
     for (let i = 0; i < count; ++i) {
-      const r = HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4);
-      if (zoom === 1) {
-        screen2d.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
-      } else {
-        plain.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
-        enlarge(r);
-      }
+      const at = (rects >> 2) + 4 * i;
+      const x0 = HEAP32[at], y0 = HEAP32[at + 1], x1 = x0 + HEAP32[at + 2], y1 = y0 + HEAP32[at + 3];
+      if (!changed) changed = [x0, y0, x1, y1];
+      else changed = [Math.min(changed[0], x0), Math.min(changed[1], y0), Math.max(changed[2], x1), Math.max(changed[3], y1)];
     }
-    // Presents come every 10 ms and an animation frame every 16: the first paint is booked once.
-    if (!firstPaintBooked) {
-      firstPaintBooked = true;
-      requestAnimationFrame(() => {
-        g.firstPaintMs = performance.now();
-        fetchLaterStages(firstStage);
-        if (Module['onFirstPaint']) Module['onFirstPaint']();
-      });
-    }
+    if (drawBooked) return;
+    drawBooked = true;
+    requestAnimationFrame(() => {
+      drawBooked = false;
+      draw();
+    });
+  };
+  // The display goes (the program's end): what it presented last is drawn, and its pixels let go.
+  g.displayGone = () => {
+    draw();
+    presented = null;
   };
   g.cursor = (shown) => {
     canvas.style.cursor = shown ? '' : 'none';

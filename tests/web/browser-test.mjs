@@ -69,8 +69,8 @@ function installProbes() {
     return [f.data[i], f.data[i + 1], f.data[i + 2]];
   };
   window.probe = {
-    // Pixels where the canvas shows something other than the game's last frame.
-    canvasMismatch() {
+    // Pixels where the canvas shows something other than the game's last frame, now.
+    mismatchNow() {
       const f = g.presentedFrame();
       if (!f) return -1;
       const c = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -79,6 +79,11 @@ function installProbes() {
         if (c[i] !== f.data[i] || c[i + 1] !== f.data[i + 1] || c[i + 2] !== f.data[i + 2]) n++;
       }
       return n;
+    },
+    // The same once the page has drawn what was presented (at its next animation frame).
+    async canvasMismatch() {
+      await g.settled();
+      return probe.mismatchNow();
     },
     countExact(x0, y0, x1, y1, r, gr, b) {
       const f = g.presentedFrame();
@@ -276,6 +281,7 @@ async function fullGame(browser, address) {
   }, 2000);
   await page.keyboard.up('ArrowRight');
   if (left && turned) console.log(`     (from x ${left.x} to x ${turned.x} on row ${turned.y})`);
+  await presentsInPlay(page);
 
   // The page losing its focus holds the game, dimmed; the focus back lets it go on.
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
@@ -312,6 +318,31 @@ async function fullGame(browser, address) {
   check(seen.failed.length === 0, `no failed request ${JSON.stringify(seen.failed)}`);
   await context.close();
   return { enhancedTitle, classicTitle };
+}
+
+// In play the game presents every 10 ms; the canvas gets the union of what changed once per
+// animation frame, in the animation frame's callback, never inside the game's frame; and whenever
+// that draw is done the canvas shows the game's last frame, whatever came in between.
+async function presentsInPlay(page) {
+  const r = await page.evaluate(async () => {
+    const g = Module.glumpo;
+    g.draws.list.length = 0;
+    const outside = g.draws.outsideFrames, presents = g.timing.puts;
+    const mismatches = [];
+    for (let i = 0; i < 15; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 23 + 7 * i));
+      await g.settled();
+      mismatches.push(probe.mismatchNow());
+    }
+    const perFrame = new Map();
+    for (const d of g.draws.list) perFrame.set(d.frame, (perFrame.get(d.frame) || 0) + 1);
+    return { presents: g.timing.puts - presents, draws: g.draws.list.length, frames: perFrame.size,
+             outside: g.draws.outsideFrames - outside, most: Math.max(0, ...perFrame.values()), mismatches };
+  });
+  console.log(`     ${r.presents} presents, ${r.draws} draws in ${r.frames} animation frames`);
+  check(r.draws > 0 && r.outside === 0 && r.most === 1 && r.draws < r.presents,
+        `in play the canvas is drawn once per animation frame at most, never outside one (${JSON.stringify(r)})`);
+  check(r.mismatches.every((n) => n === 0), 'each time it has drawn, the canvas shows the game\'s last frame');
 }
 
 async function withoutLevel1(browser, address, titles) {

@@ -79,7 +79,8 @@ try {
   check(shown.height >= 0.9 * 1080, `the frame fills at least nine tenths of the height (${shown.height} of 1080)`);
   check(Math.abs(shown.width / shown.height - frame.w / frame.h) < 0.01, 'in the frame\'s proportions');
   // Crisp: a stretch of the screen (the title and the help line) against the rule's pixels.
-  const f = await page.evaluate(() => {
+  const f = await page.evaluate(async () => {
+    await Module.glumpo.settled();
     const p = Module.glumpo.presentedFrame();
     return { width: p.width, height: p.height, data: Array.from(p.data) };
   });
@@ -117,7 +118,8 @@ try {
 }
 
 async function probeMismatch(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    await Module.glumpo.settled();
     const f = Module.glumpo.presentedFrame();
     const c = document.getElementById('screen');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;

@@ -1,7 +1,8 @@
 // Probes of the page for the browser test and the figures, injected into the real page before its
 // scripts run (Playwright's addInitScript); the served page never loads this file. They add to
 // Module.glumpo: timing (each frame's work and sleep), presentedFrame() (the game's last frame
-// as RGBA) and sound() (whether audio started, clips made, one playing).
+// as RGBA), settled() (resolves once the canvas has drawn what was presented), draws (what the
+// canvas drew, and when) and sound() (whether audio started, clips made, one playing).
 (function () {
   'use strict';
   // Sound, watched from outside the page's code: the context, the buffers, the source that plays.
@@ -35,9 +36,58 @@
     };
   }
 
+  // The canvas's draws, watched at the canvas API: each put of pixels (the page puts only what it
+  // draws), its time, and the animation frame callback it ran in (0: none). The page's animation
+  // frame callbacks are counted as they are booked and run, so that a look can wait for the draw
+  // outstanding.
+  const draws = { list: [], outsideFrames: 0, ms: 0 };
+  let frameNumber = 0;
+  let inFrame = false;
+  let booked = 0;
+  let afterDraw = [];
+  const realFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    booked++;
+    return realFrame((time) => {
+      booked--;
+      frameNumber++;
+      inFrame = true;
+      try {
+        callback(time);
+      } finally {
+        inFrame = false;
+        if (booked === 0) {
+          const waiting = afterDraw;
+          afterDraw = [];
+          for (const resolve of waiting) resolve();
+        }
+      }
+    });
+  };
+  const kKeptDraws = 4096;
+  for (const kind of ['CanvasRenderingContext2D', 'OffscreenCanvasRenderingContext2D']) {
+    const proto = window[kind] && window[kind].prototype;
+    if (!proto) continue;
+    const put = proto.putImageData;
+    proto.putImageData = function (...args) {
+      const started = performance.now();
+      const result = put.apply(this, args);
+      const ms = performance.now() - started;
+      draws.ms += ms;
+      if (!inFrame) draws.outsideFrames++;
+      if (draws.list.length < kKeptDraws) draws.list.push({ at: started, ms, frame: inFrame ? frameNumber : 0, rect: args.slice(3, 7) });
+      return result;
+    };
+  }
+
   // The page hands its browser side over once it is set up (glumpo-pre.js).
   window.glumpoProbes = (g) => {
     g.sound = () => ({ started: sound.started, clips: sound.clips, playing: Boolean(sound.playing) });
+    g.draws = draws;
+    g.settled = () => new Promise((resolve) => {
+      if (booked === 0) resolve();
+      else afterDraw.push(resolve);
+    });
 
     // Each sleep of the play loop and the work between two of them, and the canvas's time.
     const kKept = 8192;  // the last frames kept for medians
