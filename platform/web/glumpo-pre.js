@@ -58,7 +58,7 @@
     const vk = virtualKey(e);
     if (vk === 0) return;
     // In full screen the browser keeps Esc for leaving it.
-    if (vk === shared.keys.kEscape && document.fullscreenElement) return;
+    if (vk === shared.keys.kEscape && fullscreenElement()) return;
     if (gameKeys.has(vk)) e.preventDefault();
     g.keyDown(vk, e.repeat);
   });
@@ -355,7 +355,7 @@
         bitmap.close();
         throw new Error('unexpected size');
       }
-      const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
+      const c = context2d(width, height, { willReadFrequently: true });
       c.drawImage(bitmap, 0, 0);
       bitmap.close();
       const rgba = c.getImageData(0, 0, width, height).data;
@@ -373,16 +373,45 @@
 
   // ---- Text
   const fontFamilies = shared.fonts.map((f) => f.family);  // in platform::FontFace order
-  const text2d = new OffscreenCanvas(64, 32).getContext('2d', { willReadFrequently: true });
+  const text2d = context2d(64, 32, { willReadFrequently: true });
   function fontOf(face, px) {
     return px + 'px ' + (fontFamilies[face] || fontFamilies[2]) + ', sans-serif';
   }
+  // A line's height is the font's ascent and descent, whatever its text. The canvas tells them
+  // where it has fontBoundingBox* (Firefox before 116 has not); else the page's own layout does,
+  // once per face and size: an inline box in the font reaches the font's ascent above its
+  // baseline and its descent below. Chromium, Firefox and WebKit give both ways the same whole
+  // pixels, every face at 6 to 40 px.
+  const fontLines = new Map();  // font -> [ascent, descent] as laid out
+  function lineOf(font) {
+    let line = fontLines.get(font);
+    if (line) return line;
+    const box = document.createElement('div');
+    box.style.cssText = 'position: absolute; left: -10000px; top: 0; visibility: hidden; white-space: nowrap';
+    const text = document.createElement('span');
+    text.style.font = font;
+    text.style.lineHeight = 'normal';
+    text.textContent = 'Hg';
+    const baseline = document.createElement('span');
+    baseline.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+    text.appendChild(baseline);
+    box.appendChild(text);
+    document.body.appendChild(box);
+    const t = text.getBoundingClientRect(), b = baseline.getBoundingClientRect();
+    box.remove();
+    line = [Math.ceil(b.top - t.top), Math.ceil(t.bottom - b.top)];
+    fontLines.set(font, line);
+    return line;
+  }
   g.measureText = (face, px, text, out) => {
-    text2d.font = fontOf(face, px);
+    const font = fontOf(face, px);
+    text2d.font = font;
     const m = text2d.measureText(text);
-    const ascent = Math.ceil(m.fontBoundingBoxAscent);
-    const descent = Math.ceil(m.fontBoundingBoxDescent);
-    HEAP32.set([Math.ceil(m.width), ascent + descent, ascent], out >> 2);
+    /* eslint-disable no-restricted-properties -- checked here */
+    const line = typeof m.fontBoundingBoxAscent === 'number'
+      ? [Math.ceil(m.fontBoundingBoxAscent), Math.ceil(m.fontBoundingBoxDescent)] : lineOf(font);
+    /* eslint-enable no-restricted-properties */
+    HEAP32.set([Math.ceil(m.width), line[0] + line[1], line[0]], out >> 2);
   };
   g.drawText = (face, px, text, width, height, ascent, out) => {
     const c = text2d.canvas;
@@ -606,7 +635,7 @@
     } else if (touch) {
       areaH -= document.getElementById('touch').offsetHeight;
     }
-    const fullscreen = Boolean(document.fullscreenElement) && !touch;
+    const fullscreen = Boolean(fullscreenElement()) && !touch;
     // A phone's whole scales count in CSS pixels: 1x in its device pixels would be a stamp.
     const unit = touch ? 1 : ratio;
     const fit = Module['_glumpo_web_fit'](frameW, frameH, Math.floor(areaW * unit),
@@ -620,13 +649,21 @@
     canvas.classList.toggle('smooth', !whole);
   };
   window.addEventListener('resize', () => g.layout());
-  document.addEventListener('fullscreenchange', () => g.layout());
+  // Full screen: unprefixed where the browser has it, else WebKit's own (Safari before 16.4), whose
+  // calls give no promise; an iPhone has neither, and its page shows no full-screen button.
+  const root = document.documentElement;
+  function fullscreenElement() {
+    // eslint-disable-next-line compat/compat -- checked here
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+  for (const type of ['fullscreenchange', 'webkitfullscreenchange']) document.addEventListener(type, () => g.layout());
   g.toggleFullscreen = () => {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-    } else {
-      document.documentElement.requestFullscreen().catch(() => {});
-    }
+    /* eslint-disable compat/compat, no-restricted-properties -- checked here */
+    const leave = document.exitFullscreen || document.webkitExitFullscreen;
+    const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+    /* eslint-enable compat/compat, no-restricted-properties */
+    const asked = fullscreenElement() ? leave && leave.call(document) : enter && enter.call(root);
+    if (asked && typeof asked.catch === 'function') asked.catch(() => {});
   };
 
   // ---- The desktop
@@ -650,11 +687,13 @@
     if (!awake) {
       if (g.wakeLock) g.wakeLock.release().catch(() => {});
       g.wakeLock = null;
-    } else if (!g.wakeLock && navigator.wakeLock && document.visibilityState === 'visible') {
-      navigator.wakeLock.request('screen').then((lock) => {
-        if (g.awake && !g.wakeLock) g.wakeLock = lock;
-        else lock.release().catch(() => {});
-        lock.addEventListener('release', () => { if (g.wakeLock === lock) g.wakeLock = null; });
+    } else if (!g.wakeLock && document.visibilityState === 'visible') {
+      const wakeLock = navigator.wakeLock;  // eslint-disable-line compat/compat -- checked here
+      if (!wakeLock) return;
+      wakeLock.request('screen').then((sentinel) => {
+        if (g.awake && !g.wakeLock) g.wakeLock = sentinel;
+        else sentinel.release().catch(() => {});
+        sentinel.addEventListener('release', () => { if (g.wakeLock === sentinel) g.wakeLock = null; });
       }).catch(() => {});
     }
   };

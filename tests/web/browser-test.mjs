@@ -37,9 +37,11 @@ function siteWithout(names, relist) {
   return folder;
 }
 
-// A browser context whose pages get the test probes (tools/web/probes.js) before their own scripts.
-async function newContext(browser, options) {
+// A browser context whose pages get the test probes (tools/web/probes.js) before their own scripts,
+// after `before` (a script that takes something away, say) if given.
+async function newContext(browser, options, before) {
   const context = await browser.newContext(options);
+  if (before) await context.addInitScript(before);
   await context.addInitScript({ path: path.join(tools, 'probes.js') });
   return context;
 }
@@ -131,8 +133,8 @@ function installProbes() {
   };
 }
 
-async function open(browser, address, viewport) {
-  const context = await newContext(browser, { viewport });
+async function open(browser, address, viewport, before) {
+  const context = await newContext(browser, { viewport }, before);
   const page = await context.newPage();
   const seen = watch(page);
   await page.goto(address);
@@ -432,6 +434,63 @@ async function controller(browser, address) {
   await context.close();
 }
 
+// What the oldest engines of the baseline lack, taken away before the page's scripts run.
+const takenAway = {
+  offscreenCanvas: () => {
+    delete window.OffscreenCanvas;
+    delete window.OffscreenCanvasRenderingContext2D;
+  },
+  fontBoundingBox: () => {
+    delete TextMetrics.prototype.fontBoundingBoxAscent;
+    delete TextMetrics.prototype.fontBoundingBoxDescent;
+  },
+};
+
+// The page from its start to "READY!" over the maze: what its text and pictures gave the game
+// (each distinct line measured and drawn, each picture, hashed), and whether the canvas then shows
+// the presented frame.
+async function throughAStart(browser, address, before) {
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 }, before);
+  await page.keyboard.press('5');
+  await page.waitForTimeout(100);
+  await page.keyboard.press('1');
+  await until(page, '5 then 1: "READY!" shows over the maze', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 4000);
+  const made = await page.evaluate(() => ({ text: [...new Set(Module.glumpo.made.text)].sort(),
+                                            pictures: [...new Set(Module.glumpo.made.pictures)].sort() }));
+  const mismatch = await probe(page, 'canvasMismatch');
+  await context.close();
+  return { made, mismatch, problems: seen.errors.concat(seen.failed) };
+}
+
+// Without OffscreenCanvas (Safari before 16.4) and without fontBoundingBox* (Firefox before 116)
+// the page draws every label and picture exactly as with them.
+async function olderEngines(browser, address) {
+  console.log('-- what older engines lack, taken away');
+  const reference = await throughAStart(browser, address, null);
+  const cases = [
+    ['without OffscreenCanvas', takenAway.offscreenCanvas],
+    ['without fontBoundingBox*', takenAway.fontBoundingBox],
+    ['without either', () => {
+      delete window.OffscreenCanvas;
+      delete TextMetrics.prototype.fontBoundingBoxAscent;
+      delete TextMetrics.prototype.fontBoundingBoxDescent;
+    }],
+  ];
+  for (const [what, before] of cases) {
+    const run = await throughAStart(browser, address, before);
+    const differ = (key) => run.made[key].filter((x) => !reference.made[key].includes(x))
+      .concat(reference.made[key].filter((x) => !run.made[key].includes(x)));
+    const text = differ('text'), pictures = differ('pictures');
+    check(reference.made.text.length > 20 && reference.made.pictures.length >= 2 &&
+          text.length === 0 && pictures.length === 0,
+          `${what}: every text line and picture exactly as with it (${run.made.text.length} lines, ` +
+          `${run.made.pictures.length} pictures${text.length + pictures.length ? '; differ: ' + JSON.stringify(text.concat(pictures).slice(0, 6)) : ''})`);
+    check(run.mismatch === 0 && run.problems.length === 0,
+          `${what}: the canvas shows the presented frame, no page error (${run.mismatch}, ${JSON.stringify(run.problems)})`);
+  }
+}
+
 // Touches of a real duration through the DevTools protocol, as a finger gives them.
 async function finger(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -676,6 +735,7 @@ try {
     const unserved = await serve(siteWithout(['level1.jpg'], false));
     servers.push(unserved);
     await listedNotServed(browser, unserved.address, titles);
+    await olderEngines(browser, whole.address);
   }
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));

@@ -2,7 +2,8 @@
 // scripts run (Playwright's addInitScript); the served page never loads this file. They add to
 // Module.glumpo: timing (each frame's work and sleep), presentedFrame() (the game's last frame
 // as RGBA), settled() (resolves once the canvas has drawn what was presented), draws (what the
-// canvas drew, and when) and sound() (whether audio started, clips made, one playing).
+// canvas drew, and when), made (each text line measured and drawn, each picture decoded, as the
+// game got them, hashed) and sound() (whether audio started, clips made, one playing).
 (function () {
   'use strict';
   // Sound, watched from outside the page's code: the context, the buffers, the source that plays.
@@ -106,6 +107,30 @@
         t.sleptMs += end - start;
       }
       lastWake = ms === frameSleep ? end : 0;
+    };
+
+    // What the page's text and pictures gave the game, in order: a line's extent, its coverage,
+    // a picture's pixels (hashed), to compare two pages that must draw the same.
+    const hash = (values) => {
+      let h = 0;
+      for (let i = 0; i < values.length; i++) h = (Math.imul(h, 31) + values[i]) | 0;
+      return h;
+    };
+    g.made = { text: [], pictures: [] };
+    const measureText = g.measureText, drawText = g.drawText, decodePicture = g.decodePicture;
+    g.measureText = (face, px, text, out) => {
+      measureText(face, px, text, out);
+      g.made.text.push([face, px, text].concat(Array.from(HEAP32.subarray(out >> 2, (out >> 2) + 3))).join(' '));
+    };
+    g.drawText = (face, px, text, width, height, ascent, out) => {
+      drawText(face, px, text, width, height, ascent, out);
+      g.made.text.push([face, px, text, 'coverage', hash(HEAPU8.subarray(out, out + width * height))].join(' '));
+    };
+    g.decodePicture = async (ptr, length, width, height, out) => {
+      const ok = await decodePicture(ptr, length, width, height, out);
+      const pixels = ok ? hash(HEAPU32.subarray(out >> 2, (out >> 2) + width * height)) : 0;
+      g.made.pictures.push([length, width, height, ok, pixels].join(' '));
+      return ok;
     };
 
     let frame = null;  // the game's last presented frame: { ptr, width, height }
