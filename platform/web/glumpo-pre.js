@@ -744,7 +744,12 @@
     downloadOrFail(wasmName, () => (listingKnown ? g.listing.get(wasmName) : undefined))
       .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then((made) => receive(made.instance, made.module))
-      .catch((e) => console.error('glumpo: the program could not start: ' + (e.message || e)));
+      .catch((e) => {
+        // A wasm that arrived but does not compile or link here: the page names it, in the
+        // browser's words (one that did not arrive has been named already).
+        console.error('glumpo: the program could not start: ' + (e.message || e));
+        if (window.glumpoFailed) window.glumpoFailed(wasmName, String(e), 0);
+      });
     return {};
   };
   let firstStage = null;
@@ -767,7 +772,8 @@
   if (typeof window.glumpoProbes === 'function') window.glumpoProbes(g);
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     addRunDependency('glumpo-prepare');
-    // Without its listing the game does not start; the page says why.
-    prepare().then(() => removeRunDependency('glumpo-prepare'), () => {});
+    // Without its listing the game does not start; the page says why (failed() has, or the page's
+    // handler of what is thrown before the start does).
+    prepare().then(() => removeRunDependency('glumpo-prepare'));
   });
 })();

@@ -491,6 +491,47 @@ async function olderEngines(browser, address) {
   }
 }
 
+// Whatever stops the program before it runs is told in the failure box, with what failed and the
+// browser's own words, never left at "Loading Glumpo…".
+async function failedStarts(browser, address) {
+  console.log('-- starts that fail say why');
+  const folder = siteWithout([], false);
+  const wasm = path.join(folder, 'glumpo.wasm');
+  fs.writeFileSync(wasm, Buffer.alloc(fs.statSync(wasm).size, 0x2a));  // the listed length, no wasm
+  const noWasm = await serve(folder);
+  servers.push(noWasm);
+  const cases = [
+    ['WebAssembly missing', address, () => { delete window.WebAssembly; }, /the program failed \(.*wasm/i],
+    ['a class glumpo.js needs as it loads missing', address, () => { window.MessageChannel = undefined; },
+     /glumpo\.js failed at line \d+ \(TypeError: .*MessageChannel/],
+    ['a program that does not compile', noWasm.address, null, /glumpo\.wasm failed \(CompileError: /],
+    ['an error thrown as the page fetches the first files', address, () => {
+      window.glumpoProbes = (g) => {
+        g.fileSize = () => { throw new RangeError('a fault of the test'); };
+      };
+    }, /glumpo\.js failed \(RangeError: a fault of the test\)/],
+    ['an error thrown inside the program as it starts', address, () => {
+      window.glumpoProbes = (g) => {
+        g.measureText = () => { throw new RangeError('a fault of the test'); };
+      };
+    }, /glumpo\.js failed \(RangeError: a fault of the test\)/],
+  ];
+  for (const [what, at, before, said] of cases) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+    if (before) await context.addInitScript(before);
+    const page = await context.newPage();
+    await page.goto(at);
+    await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 10000 })
+      .catch(() => {});
+    const shown = await page.evaluate(() => (document.body.classList.contains('failed') &&
+      getComputedStyle(document.getElementById('loading')).display === 'none'
+      ? document.getElementById('failed').innerText : null));
+    check(Boolean(shown) && /could not start in this browser/.test(shown) && said.test(shown) && /Try again/.test(shown),
+          `${what}: the page says what failed, in the browser's words (${JSON.stringify(shown)})`);
+    await context.close();
+  }
+}
+
 // Touches of a real duration through the DevTools protocol, as a finger gives them.
 async function finger(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -736,6 +777,7 @@ try {
     servers.push(unserved);
     await listedNotServed(browser, unserved.address, titles);
     await olderEngines(browser, whole.address);
+    await failedStarts(browser, whole.address);
   }
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));
