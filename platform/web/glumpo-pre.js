@@ -47,7 +47,6 @@
     return 0;
   }
   window.addEventListener('keydown', (e) => {
-    g.startAudio();
     // With Ctrl, Alt or Meta the key is a browser shortcut, not the game's.
     if (e.ctrlKey || e.altKey || e.metaKey) return;
     if (e.code === 'F11') {
@@ -119,7 +118,6 @@
     post([kPointer, 0, p[0], p[1]]);
   }
   canvas.addEventListener('mousedown', (e) => {
-    g.startAudio();
     if (e.button !== 0 || g.hasEnded) return;
     const p = framePoint(e);
     if (p) post([kClick, 0, p[0], p[1]]);
@@ -130,7 +128,6 @@
   canvas.addEventListener('mouseleave', () => {
     if (!g.hasEnded) pointerAt([-1, -1]);
   });
-  window.addEventListener('touchend', () => g.startAudio());
   // Browsers announce a pad only once it has been used; until then nothing asks for pads.
   let padsAnnounced = false;
   window.addEventListener('gamepadconnected', () => {
@@ -428,18 +425,33 @@
     for (let i = 0; i < width * height; ++i) HEAPU8[out + i] = rgba[4 * i + 3];
   };
 
-  // ---- Sound
-  let audio = null;   // made at the first gesture
+  // ---- Sound. A page may sound only after a gesture, and a touch's press is none (its release
+  // is): the audio context is made at the first press of a key or a pointer, suspended where the
+  // browser wants it so, and a clip asked for then starts on it at once; that press's release (or
+  // any later press) resumes it, so the first COIN sounds at most the tap's length late. Nothing
+  // waits on resume(): without a sound device Firefox never settles it.
+  let audio = null;   // made at the first press
   let voice = null;   // the clip that plays
   const clips = new Map();  // clip address -> AudioBuffer, or null for a clip that cannot play
-  g.startAudio = () => {
+  function resumeAudio() {
+    if (!audio || audio.state !== 'suspended') return;
+    try {
+      const resumed = audio.resume();
+      if (resumed) resumed.catch(() => {});  // refused before a gesture; the next one tries again
+    } catch (e) {
+      // the same
+    }
+  }
+  function startAudio() {
     try {
       if (!audio) audio = new AudioContext();
-      if (audio.state === 'suspended') audio.resume();
     } catch (e) {
       audio = null;
     }
-  };
+    resumeAudio();
+  }
+  for (const type of ['keydown', 'pointerdown']) window.addEventListener(type, startAudio, { capture: true });
+  for (const type of ['keyup', 'pointerup', 'touchend']) window.addEventListener(type, resumeAudio, { capture: true });
   // A PCM RIFF WAVE (8 or 16 bits, any channels) as an AudioBuffer; null for anything else.
   function waveBuffer(bytes) {
     const v = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
@@ -479,7 +491,7 @@
     }
   };
   g.play = (ptr, length) => {
-    if (!audio) return;  // no gesture yet: the browser would not play it
+    if (!audio) return;  // nothing pressed yet: no context to play it on
     const key = ptr + ':' + length;
     if (!clips.has(key)) {
       let buffer = null;

@@ -593,7 +593,9 @@ async function phone(browser, address, docs) {
   await f.tap(coin.x, coin.y);
   await page.waitForTimeout(100);
   check(await credits() !== before, 'the coin button inserts a coin');
-  check((await page.evaluate(() => Module.glumpo.sound())).started, 'audio starts at the first touch end');
+  const sound = await page.evaluate(() => Module.glumpo.sound());
+  check(sound.started && sound.state === 'running' && sound.starts.length === 1,
+        `after the first tap audio runs, the coin's clip started on it (${JSON.stringify(sound)})`);
   const one = await buttonCentre(page, 'k1');
   await f.tap(one.x, one.y);
   await until(page, 'the one-player button starts a game: "READY!" shows over the maze', async () =>

@@ -1,19 +1,22 @@
 // Probes of the page for the browser test and the figures, injected into the real page before its
 // scripts run (Playwright's addInitScript); the served page never loads this file. They add to
-// Module.glumpo: timing (each frame's work and sleep), presentedFrame() (the game's last frame
-// as RGBA), settled() (resolves once the canvas has drawn what was presented), draws (what the
-// canvas drew, and when), made (each text line measured and drawn, each picture decoded, as the
-// game got them, hashed) and sound() (whether audio started, clips made, one playing).
+// Module.glumpo: timing (each frame's work and sleep, the canvas's draws), presentedFrame() (the
+// game's last frame as RGBA), settled() (resolves once the canvas has drawn what was presented),
+// draws (what the canvas drew, and when), made (each text line measured and drawn, each picture
+// decoded, as the game got them, hashed) and sound() (the audio context, the clips made and
+// started, one playing).
 (function () {
   'use strict';
-  // Sound, watched from outside the page's code: the context, the buffers, the source that plays.
-  const sound = { started: false, clips: 0, playing: null };
+  // Sound, watched from outside the page's code: the context, the buffers, the sources started.
+  const sound = { started: false, clips: 0, playing: null, context: null, starts: [] };
   const RealContext = window.AudioContext;
   if (RealContext) {
     window.AudioContext = class extends RealContext {
       constructor(...args) {
         super(...args);
         sound.started = true;
+        sound.context = this;
+        sound.madeAt = performance.now();
       }
     };
   }
@@ -30,7 +33,11 @@
     const start = AudioBufferSourceNode.prototype.start;
     AudioBufferSourceNode.prototype.start = function (...args) {
       sound.playing = this;
+      // When each clip started, in which state of its context, and when it ended.
+      const record = { at: performance.now(), state: this.context.state, duration: this.buffer.duration, endedAt: 0 };
+      sound.starts.push(record);
       this.addEventListener('ended', () => {
+        record.endedAt = performance.now();
         if (sound.playing === this) sound.playing = null;
       });
       return start.apply(this, args);
@@ -83,7 +90,9 @@
 
   // The page hands its browser side over once it is set up (glumpo-pre.js).
   window.glumpoProbes = (g) => {
-    g.sound = () => ({ started: sound.started, clips: sound.clips, playing: Boolean(sound.playing) });
+    g.sound = () => ({ started: sound.started, clips: sound.clips, playing: Boolean(sound.playing),
+                       state: sound.context ? sound.context.state : null, madeAt: sound.madeAt || 0,
+                       starts: sound.starts.slice() });
     g.draws = draws;
     g.settled = () => new Promise((resolve) => {
       if (booked === 0) resolve();
