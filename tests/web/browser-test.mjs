@@ -347,6 +347,36 @@ async function presentsInPlay(page) {
   check(r.mismatches.every((n) => n === 0), 'each time it has drawn, the canvas shows the game\'s last frame');
 }
 
+// Behind another tab of its window the page gets few animation frames or none (headless Chromium
+// still gives one now and then; a hidden page gets none), and draws only in those, however often
+// the game presents; back in front, its first draw shows the game's last frame.
+async function behindAnotherTab(browser, address) {
+  console.log('-- behind another tab');
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 });
+  const cdp = await context.newCDPSession(page);
+  const { targetInfo } = await cdp.send('Target.getTargetInfo');
+  const tabs = await browser.newBrowserCDPSession();
+  const count = () => page.evaluate(() => ({ draws: Module.glumpo.draws.list.length, presents: Module.glumpo.timing.puts,
+                                              outside: Module.glumpo.draws.outsideFrames }));
+  await page.evaluate(() => { Module.glumpo.draws.list.length = 0; });
+  const front = await count();
+  const { targetId } = await tabs.send('Target.createTarget', { url: 'about:blank', newWindow: false,
+                                                                 browserContextId: targetInfo.browserContextId });
+  await page.waitForTimeout(300);
+  const a = await count();
+  await page.waitForTimeout(1500);
+  const b = await count();
+  await tabs.send('Target.activateTarget', { targetId: targetInfo.targetId });
+  await tabs.send('Target.closeTarget', { targetId });
+  const mismatch = await probe(page, 'canvasMismatch');
+  console.log(`     in front ${front.draws} draws; behind, 1.5 s: ${b.draws - a.draws} draws, ${b.presents - a.presents} presents`);
+  check(b.presents - a.presents >= 5 && 3 * (b.draws - a.draws) <= b.presents - a.presents && b.outside === front.outside,
+        'behind another tab the game presents and the page draws only in the few animation frames it gets');
+  check(mismatch === 0, 'back in front the canvas shows the game\'s last frame');
+  check(seen.errors.length === 0, `no console error ${JSON.stringify(seen.errors)}`);
+  await context.close();
+}
+
 async function withoutLevel1(browser, address, titles) {
   console.log('-- a folder without Level1.jpg');
   const { context, page, seen } = await open(browser, address, { width: 800, height: 700 });
@@ -778,6 +808,7 @@ try {
     const unserved = await serve(siteWithout(['level1.jpg'], false));
     servers.push(unserved);
     await listedNotServed(browser, unserved.address, titles);
+    await behindAnotherTab(browser, whole.address);
     await olderEngines(browser, whole.address);
     await failedStarts(browser, whole.address);
   }
