@@ -61,6 +61,13 @@ struct InputEvent {
   int y = 0;
 };
 
+// What the game does with the screen, as the desktop's screensaver and power saving need it.
+enum class Activity {
+  kIdle,     // the attract screen: the desktop's own settings rule
+  kPlaying,  // a game in play: the screen stays on
+  kPaused,   // a paused game: the screen may sleep, as when idle, though the game goes on after
+};
+
 struct KeyState {
   bool downNow = false;
   bool pressedSincePreviousQuery = false;
@@ -129,10 +136,11 @@ class Text {
 class Audio {
  public:
   virtual ~Audio() = default;
-  // Starts a RIFF WAVE held in memory and returns at once, cutting off the clip that plays.
+  // Starts a RIFF WAVE held in memory at once and returns at once, cutting off the clip that
+  // plays: that one fades out within 5 ms under the new one, so the cut does not click.
   // The bytes stay alive for the whole run.
   virtual void PlayWave(std::span<const std::uint8_t> wave) = 0;
-  // Cuts off the clip that plays, at once.
+  // Cuts off the clip that plays, fading it out within 5 ms.
   virtual void Silence() = 0;
 };
 
@@ -158,9 +166,9 @@ class Desktop {
                                  std::span<const std::vector<std::uint8_t>> iconPngs) = 0;
   virtual void ShowWindow() = 0;
   // While a game is being played the screen stays on (no screensaver, no power saving); on the
-  // attract screen the desktop's own settings rule. A held game lets the screen sleep whatever
-  // was asked.
-  virtual void KeepAwake(bool awake) = 0;
+  // attract screen and while a game is paused the desktop's own settings rule. A held game lets
+  // the screen sleep whatever was asked.
+  virtual void SetActivity(Activity activity) = 0;
 };
 
 // The services the game runs on, each a part of the backend that serves it. Cheap to copy: it

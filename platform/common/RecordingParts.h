@@ -125,8 +125,8 @@ class Player final : public platform::Backend,
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override { real_.desktop.ShowWindow(); }
-  // A watched game keeps the screen on as the game did.
-  void KeepAwake(bool awake) override { real_.desktop.KeepAwake(awake); }
+  // A watched game keeps the screen on, and lets it sleep, as the game did.
+  void SetActivity(platform::Activity activity) override { real_.desktop.SetActivity(activity); }
 
  private:
   void PaceTo(std::int32_t recordedMs);

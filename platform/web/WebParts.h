@@ -115,7 +115,7 @@ class WebDesktop final : public platform::Desktop {
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
-  void KeepAwake(bool awake) override;
+  void SetActivity(platform::Activity activity) override;
 
  private:
   common::Size frame_;

@@ -690,26 +690,30 @@
     const link = document.querySelector('link[rel="icon"]');
     if (link) link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
   };
-  // A game in play keeps the screen on (the Screen Wake Lock API, where the browser has it); the
-  // browser drops the lock when the page is hidden, so it is asked for again when it shows.
+  // A game in play keeps the screen on (the Screen Wake Lock API, where the browser has it); a
+  // paused one lets it sleep, though it is still a game (g.awake, which the page's offer of a new
+  // version waits on). The browser drops the lock when the page is hidden, so it is asked for
+  // again when it shows.
   g.awake = false;
+  g.paused = false;
   g.wakeLock = null;
-  g.keepAwake = (awake) => {
+  g.keepAwake = (awake, paused) => {
     g.awake = awake;
-    if (!awake) {
+    g.paused = awake && paused;
+    if (!awake || g.paused) {
       if (g.wakeLock) g.wakeLock.release().catch(() => {});
       g.wakeLock = null;
     } else if (!g.wakeLock && document.visibilityState === 'visible') {
       const wakeLock = navigator.wakeLock;  // eslint-disable-line compat/compat -- checked here
       if (!wakeLock) return;
       wakeLock.request('screen').then((sentinel) => {
-        if (g.awake && !g.wakeLock) g.wakeLock = sentinel;
+        if (g.awake && !g.paused && !g.wakeLock) g.wakeLock = sentinel;
         else sentinel.release().catch(() => {});
         sentinel.addEventListener('release', () => { if (g.wakeLock === sentinel) g.wakeLock = null; });
       }).catch(() => {});
     }
   };
-  document.addEventListener('visibilitychange', () => { if (g.awake) g.keepAwake(true); });
+  document.addEventListener('visibilitychange', () => { if (g.awake) g.keepAwake(true, g.paused); });
   // The program has ended (Esc): the page says so and how to start again.
   g.ended = () => {
     g.hasEnded = true;

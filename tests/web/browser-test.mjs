@@ -299,6 +299,8 @@ async function fullGame(browser, address) {
         await page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter) === 'none',
         'with the focus back the game goes on');
 
+  const wakeLocks = () => page.evaluate(() => Module.glumpo.wakeLocks());
+  check(await wakeLocks() === 1, 'in play the page holds one screen wake lock');
   await page.keyboard.press('p', { delay: 60 });
   await page.waitForTimeout(300);
   const pausedA = await screenshotOfCanvas(page);
@@ -306,9 +308,12 @@ async function fullGame(browser, address) {
   const pausedB = await screenshotOfCanvas(page);
   check(pausedA.equals(pausedB), 'P pauses: two screenshots 2 s apart are identical');
   check(await probe(page, 'canvasMismatch') === 0, 'paused, the canvas shows the frame the game presented');
+  check(await wakeLocks() === 0 && await page.evaluate(() => Module.glumpo.awake),
+        'paused, the page lets the screen sleep and the game still counts as on');
   await page.keyboard.press('p', { delay: 60 });
   await page.waitForTimeout(600);
   check(!(await screenshotOfCanvas(page)).equals(pausedB), 'P again resumes the game');
+  check(await wakeLocks() === 1, 'resumed, the page holds its wake lock again');
 
   await page.keyboard.press('Escape');
   await until(page, 'Esc ends the program and the page says how to start again', async () =>

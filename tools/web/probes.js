@@ -3,8 +3,9 @@
 // Module.glumpo: timing (each frame's work and sleep, the canvas's draws), presentedFrame() (the
 // game's last frame as RGBA), settled() (resolves once the canvas has drawn what was presented),
 // draws (what the canvas drew, and when), made (each text line measured and drawn, each picture
-// decoded, as the game got them, hashed) and sound() (the audio context, the clips made and
-// started, one playing).
+// decoded, as the game got them, hashed), sound() (the audio context, the clips made and started,
+// one playing) and wakeLocks() (the screen wake locks the page holds, from a stand-in for the
+// browser's, which headless browsers refuse).
 (function () {
   'use strict';
   // Sound, watched from outside the page's code: the context, the buffers, the sources started.
@@ -88,11 +89,34 @@
     };
   }
 
+  // Screen wake locks: each request gives a lock that counts as held until it is released.
+  let locksHeld = 0;
+  Object.defineProperty(navigator, 'wakeLock', {
+    configurable: true,
+    value: {
+      request: async (type) => {
+        if (type !== 'screen') throw new TypeError('no such wake lock: ' + type);
+        ++locksHeld;
+        const lock = new EventTarget();
+        lock.type = type;
+        lock.released = false;
+        lock.release = async () => {
+          if (lock.released) return;
+          lock.released = true;
+          --locksHeld;
+          lock.dispatchEvent(new Event('release'));
+        };
+        return lock;
+      },
+    },
+  });
+
   // The page hands its browser side over once it is set up (glumpo-pre.js).
   window.glumpoProbes = (g) => {
     g.sound = () => ({ started: sound.started, clips: sound.clips, playing: Boolean(sound.playing),
                        state: sound.context ? sound.context.state : null, madeAt: sound.madeAt || 0,
                        starts: sound.starts.slice() });
+    g.wakeLocks = () => locksHeld;
     g.draws = draws;
     g.settled = () => new Promise((resolve) => {
       if (booked === 0) resolve();
