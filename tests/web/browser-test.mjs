@@ -533,6 +533,7 @@ async function failedStarts(browser, address) {
   const folder = siteWithout([], false);
   const wasm = path.join(folder, 'glumpo.wasm');
   fs.writeFileSync(wasm, Buffer.alloc(fs.statSync(wasm).size, 0x2a));  // the listed length, no wasm
+  for (const copy of ['.gz', '.br']) fs.rmSync(wasm + copy, { force: true });  // no compressed copy of the real one
   const noWasm = await serve(folder);
   servers.push(noWasm);
   const cases = [
