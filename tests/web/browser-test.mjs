@@ -329,7 +329,8 @@ async function fullGame(browser, address) {
 
 // In play the game presents every 10 ms; the canvas gets the union of what changed once per
 // animation frame, in the animation frame's callback, never inside the game's frame; and whenever
-// that draw is done the canvas shows the game's last frame, whatever came in between.
+// that draw is done the canvas shows the game's last frame, whatever came in between. (Fewer
+// draws than presents depends on the machine's pace; behindAnotherTab holds a long burst to one.)
 async function presentsInPlay(page) {
   const r = await page.evaluate(async () => {
     const g = Module.glumpo;
@@ -347,7 +348,7 @@ async function presentsInPlay(page) {
              outside: g.draws.outsideFrames - outside, most: Math.max(0, ...perFrame.values()), mismatches };
   });
   console.log(`     ${r.presents} presents, ${r.draws} draws in ${r.frames} animation frames`);
-  check(r.draws > 0 && r.outside === 0 && r.most === 1 && r.draws < r.presents,
+  check(r.draws > 0 && r.outside === 0 && r.most === 1 && r.draws <= r.presents,
         `in play the canvas is drawn once per animation frame at most, never outside one (${JSON.stringify(r)})`);
   check(r.mismatches.every((n) => n === 0), 'each time it has drawn, the canvas shows the game\'s last frame');
 }
