@@ -431,7 +431,7 @@
   // any later press) resumes it, so the first COIN sounds at most the tap's length late. Nothing
   // waits on resume(): without a sound device Firefox never settles it.
   let audio = null;   // made at the first press
-  let voice = null;   // the clip that plays
+  let voice = null;   // the clip that plays: { source, gain }
   const clips = new Map();  // clip address -> AudioBuffer, or null for a clip that cannot play
   function resumeAudio() {
     if (!audio || audio.state !== 'suspended') return;
@@ -484,9 +484,24 @@
     }
     return null;
   }
+  // A clip cut by the next one (or by a silence) does not stop dead, which would click (a step of
+  // its whole level), but fades out beneath it, as on the desktop: each clip plays through a gain
+  // of its own, which the cut ramps from full to nothing over 3 ms, and its source stops at the
+  // ramp's end. The clip that cuts it starts at once.
+  const kFadeSeconds = 0.003;
+  function fadeOut(cut) {
+    const now = audio.currentTime, end = now + kFadeSeconds;
+    try {
+      cut.gain.gain.setValueAtTime(1, now);
+      cut.gain.gain.linearRampToValueAtTime(0, end);
+      cut.source.stop(end);
+    } catch (e) {
+      // already ended
+    }
+  }
   g.silence = () => {
     if (voice) {
-      try { voice.stop(); } catch (e) { /* already ended */ }
+      fadeOut(voice);
       voice = null;
     }
   };
@@ -506,13 +521,17 @@
     const buffer = clips.get(key);
     if (!buffer) return;
     const source = audio.createBufferSource();
+    const gain = audio.createGain();
     source.buffer = buffer;
-    source.connect(audio.destination);
+    source.connect(gain);
+    gain.connect(audio.destination);
+    const playing = { source, gain };
     source.onended = () => {
-      if (voice === source) voice = null;
+      if (voice === playing) voice = null;
+      gain.disconnect();
     };
     source.start();
-    voice = source;
+    voice = playing;
   };
 
   // ---- Sleeping. After a touch starts, the browser holds timers back for up to about 100 ms

@@ -3,13 +3,13 @@
 // Module.glumpo: timing (each frame's work and sleep, the canvas's draws), presentedFrame() (the
 // game's last frame as RGBA), settled() (resolves once the canvas has drawn what was presented),
 // draws (what the canvas drew, and when), made (each text line measured and drawn, each picture
-// decoded, as the game got them, hashed), sound() (the audio context, the clips made and started,
-// one playing) and wakeLocks() (the screen wake locks the page holds, from a stand-in for the
-// browser's, which headless browsers refuse).
+// decoded, as the game got them, hashed), sound() (the audio context, the clips made, asked for
+// and started, one playing) and wakeLocks() (the screen wake locks the page holds, from a
+// stand-in for the browser's, which headless browsers refuse).
 (function () {
   'use strict';
   // Sound, watched from outside the page's code: the context, the buffers, the sources started.
-  const sound = { started: false, clips: 0, playing: null, context: null, starts: [] };
+  const sound = { started: false, clips: 0, playing: null, context: null, starts: [], asked: [] };
   const RealContext = window.AudioContext;
   if (RealContext) {
     window.AudioContext = class extends RealContext {
@@ -115,7 +115,13 @@
   window.glumpoProbes = (g) => {
     g.sound = () => ({ started: sound.started, clips: sound.clips, playing: Boolean(sound.playing),
                        state: sound.context ? sound.context.state : null, madeAt: sound.madeAt || 0,
-                       starts: sound.starts.slice() });
+                       starts: sound.starts.slice(), asked: sound.asked.slice() });
+    // Each clip the game asked the page to play: its address and length in the wasm memory.
+    const play = g.play;
+    g.play = (ptr, length) => {
+      sound.asked.push([ptr, length]);
+      play(ptr, length);
+    };
     g.wakeLocks = () => locksHeld;
     g.draws = draws;
     g.settled = () => new Promise((resolve) => {
