@@ -1,6 +1,8 @@
 // What the program says about itself on the command line.
 #include "app/CommandLine.h"
 
+#include "platform/common/Printable.h"
+
 namespace glumpo::app {
 namespace {
 
@@ -35,7 +37,7 @@ constexpr std::string_view kUsage =
 // through here, so how such a name is shown (its quotes, its unprintable characters) is decided
 // in one place.
 std::string Shown(std::string_view argument) {
-  return "'" + std::string(argument) + "'";
+  return "'" + common::Printable(argument) + "'";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // names what is wrong and points at --help, and status 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct LineCase {
   std::string_view record = "";
   std::string_view watch = "";
 };
+
+// An argument that would retitle and clear the terminal, and how its message shows it.
+constexpr std::string_view kControls = "\x1b]0;title\a\x1b[2J";
+constexpr const char* kControlsEscaped = "unknown option '\\x1b]0;title\\x07\\x1b[2J'";
 
 class CommandLineCases : public ::testing::TestWithParam<LineCase> {};
 
@@ -44,6 +49,12 @@ TEST_P(CommandLineCases, AnswersAsADesktopProgram) {
     EXPECT_TRUE(line.err.starts_with("glumpo: ")) << line.err;
     EXPECT_TRUE(line.err.ends_with("; see glumpo --help\n")) << line.err;
   }
+  for (const std::string* text : {&line.out, &line.err}) {
+    EXPECT_TRUE(
+        std::none_of(text->begin(), text->end(),
+                     [](char ch) { return ch != '\n' && static_cast<unsigned char>(ch) < 0x20; }))
+        << "a control character in " << *text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--record", ""}, false, 2, "", "--record needs a file"},
                       LineCase{{"--record", "a", "--watch", "b"}, false, 2, "", "one option"},
                       LineCase{
-                          {"run.replay", "--watch"}, false, 2, "", "unknown option 'run.replay'"}));
+                          {"run.replay", "--watch"}, false, 2, "", "unknown option 'run.replay'"},
+                      LineCase{{kControls}, false, 2, "", kControlsEscaped}));
 
 TEST(CommandLineHelp, NamesEveryKeyTheGameAnswers) {
   const std::string help = ReadCommandLine(std::vector<std::string_view>{"--help"}).out;
