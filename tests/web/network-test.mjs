@@ -306,8 +306,68 @@ async function artworkFails(browser) {
   await server.stop();
 }
 
+// Answers of the listed length with the wrong bytes (a flipped run in the middle). The wasm: the
+// page asks once more past its cache, then names it and why; once the server is right, a reload
+// recovers although the browser's cache held the bad copy (revalidated, a 304 keeps it). A maze
+// picture: left out with a word on the console, never kept by the worker, and the good copy is
+// what a reload gets.
+async function poisonedFiles(browser) {
+  console.log('-- answers of the right length with the wrong bytes');
+  const folder = copyOfSite();
+  const server = await startTestServer(folder);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const warnings = [];
+  page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  server.faults.set('/glumpo.wasm', { poison: true });
+  await page.goto(server.address);
+  await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 15000 }).catch(() => {});
+  const text = await page.evaluate(() => (document.body.classList.contains('failed')
+    ? document.getElementById('failed').innerText : null));
+  check(text && /glumpo\.wasm/.test(text) && /its bytes are not the listed ones/.test(text),
+        `a poisoned wasm: the page names it and why (${JSON.stringify(text)})`);
+  const asked = server.requests('/glumpo.wasm');
+  check(asked.length >= 2 && asked.some((e) => /no-cache/.test(e.cache)),
+        `its second try asks past the browser's cache (${asked.map((e) => e.status + ' ' + (e.cache || '-')).join(', ')})`);
+  server.faults.clear();
+  let from = server.log.length;
+  await page.reload();
+  const recovered = await painted(page, 15000).then(() => true, () => false);
+  console.log('     the reload asked for the wasm: ' +
+              server.requests('/glumpo.wasm', from).map((e) => e.status + ' ' + (e.cache || '-')).join(', '));
+  check(recovered && !(await page.evaluate(() => document.body.classList.contains('failed'))),
+        'once the server is right, a reload starts the game');
+  await context.close();
+
+  const second = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page2 = await second.newPage();
+  page2.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  server.faults.set('/level1.jpg', { poison: true });
+  await page2.goto(server.address);
+  await painted(page2);
+  const kept = await keptFiles(page2);
+  for (let i = 0; i < 50 && !warnings.some((w) => /level1\.jpg refused/.test(w)); i++) await page2.waitForTimeout(100);
+  check(warnings.some((w) => /level1\.jpg refused: its bytes are not the listed ones/.test(w)),
+        'a poisoned maze picture: the console says which and why');
+  check(!kept.includes('level1.jpg') && kept.includes('glumpo.wasm'), 'the worker does not keep it, and keeps the rest');
+  server.faults.clear();
+  warnings.length = 0;
+  from = server.log.length;
+  await page2.reload();
+  await painted(page2);
+  await page2.waitForTimeout(3000);  // the later stages come after the first paint
+  const listed = listingOf(folder).files['level1.jpg'];
+  const after = server.requests('/level1.jpg', from);
+  console.log('     the reload asked for the picture: ' + after.map((e) => e.status + ' ' + e.bytes + ' ' + (e.cache || '-')).join(', '));
+  check(after.some((e) => e.status === 200 && e.bytes === listed) && !warnings.some((w) => /level1\.jpg/.test(w)),
+        'once the server is right, a reload gets the good picture');
+  await second.close();
+  await server.stop();
+}
+
 const browser = await launchChromium();
 try {
+  await poisonedFiles(browser);
   await programFilesFail(browser);
   await artworkFails(browser);
   await slowLink(browser);
