@@ -339,6 +339,19 @@ async function poisonedFiles(browser) {
         'once the server is right, a reload starts the game');
   await context.close();
 
+  // The program's script: its tag carries its digest, and the browser runs no other bytes.
+  const scripted = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page1 = await scripted.newPage();
+  server.faults.set('/glumpo.js', { poison: true });
+  await page1.goto(server.address);
+  await page1.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 15000 }).catch(() => {});
+  const said = await page1.evaluate(() => (document.body.classList.contains('failed')
+    ? document.getElementById('failed').innerText : null));
+  check(said && /glumpo\.js/.test(said) && /not the listed ones/.test(said),
+        `a poisoned glumpo.js is not run: the page names it (${JSON.stringify(said)})`);
+  server.faults.clear();
+  await scripted.close();
+
   const second = await browser.newContext({ viewport: { width: 800, height: 700 } });
   const page2 = await second.newPage();
   page2.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
