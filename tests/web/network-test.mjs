@@ -378,9 +378,60 @@ async function poisonedFiles(browser) {
   await server.stop();
 }
 
+// A script that never finishes coming: the page gives it up after its deadline and says which.
+// A replay to watch that stalls, or that declares more bytes than a replay can have: refused with
+// the real figures, the long one before its body is read.
+async function deadlines(browser) {
+  console.log('-- scripts and replays that stall or are too long');
+  const folder = copyOfSite();
+  const huge = 50 * 1024 * 1024;
+  fs.writeFileSync(path.join(folder, 'huge.replay'), '');
+  fs.truncateSync(path.join(folder, 'huge.replay'), huge);
+  fs.writeFileSync(path.join(folder, 'stalled.replay'), Buffer.alloc(4096, 0x47));
+  const server = await startTestServer(folder);
+  server.faults.set('/glumpo.js', { stallAfter: 1000 });
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const t0 = Date.now();
+  await page.goto(server.address, { waitUntil: 'commit' });
+  await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 40000 }).catch(() => {});
+  const said = await page.evaluate(() => (document.body.classList.contains('failed')
+    ? document.getElementById('failed').innerText : null));
+  console.log(`     a stalled glumpo.js is given up after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+  check(said && /glumpo\.js/.test(said) && /has not come in \d+ s/.test(said),
+        `a stalled glumpo.js: the page says so (${JSON.stringify(said)})`);
+  server.faults.clear();
+  await context.close();
+
+  const note = async (query) => {
+    const watcher = await browser.newContext({ viewport: { width: 800, height: 700 } });
+    const p = await watcher.newPage();
+    const began = Date.now();
+    await p.goto(server.address + query, { waitUntil: 'commit' });
+    await p.waitForFunction(() => /could not be fetched/.test((document.getElementById('replay-note') || {}).textContent || ''),
+                            null, { timeout: 30000 }).catch(() => {});
+    const text = await p.evaluate(() => (document.getElementById('replay-note') || {}).textContent || null);
+    await watcher.close();
+    return { text, seconds: (Date.now() - began) / 1000 };
+  };
+  server.faults.set('/stalled.replay', { stallAfter: 100 });
+  const stalled = await note('?watch=stalled.replay');
+  console.log(`     a stalled replay is given up after ${stalled.seconds.toFixed(1)} s`);
+  check(/could not be fetched: no bytes came for \d+ s/.test(stalled.text || ''), `a stalled ?watch= is said so (${stalled.text})`);
+  const from = server.log.length;
+  const long = await note('?watch=huge.replay');
+  const sent = server.requests('/huge.replay', from).map((e) => e.bytes);
+  console.log(`     the ${huge}-byte replay: ${sent.join(', ')} bytes sent`);
+  check(new RegExp(`could not be fetched: it is ${huge} bytes long, and a replay is at most \\d+`).test(long.text || ''),
+        `an oversized ?watch= is refused with its figures (${long.text})`);
+  check(sent.length > 0 && Math.max(...sent) < huge / 2, 'refused at its declared length, before its body came whole');
+  await server.stop();
+}
+
 const browser = await launchChromium();
 try {
   await poisonedFiles(browser);
+  await deadlines(browser);
   await programFilesFail(browser);
   await artworkFails(browser);
   await slowLink(browser);
