@@ -428,6 +428,62 @@ async function deadlines(browser) {
   await server.stop();
 }
 
+// A new build deployed while a lone tab plays: it is offered once that game is over (the tab asks
+// for it then), never during the game, and taken it runs.
+async function newBuildWhileALoneTabPlays(browser) {
+  console.log('-- a new build while a lone tab plays');
+  const folder = copyOfSite();
+  const server = await startTestServer(folder);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const errors = errorsOf(page);
+  await page.goto(server.address);
+  await painted(page);
+  await keptFiles(page);
+  const oldBuild = await page.evaluate(() => Module.glumpo.build);
+  for (const key of ['5', '1']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(150);
+  }
+  await page.waitForFunction(() => Module.glumpo.awake, null, { timeout: 10000 });
+  await new Promise((r) => setTimeout(r, 1100));  // file dates go by the second
+  fs.appendFileSync(path.join(folder, 'how-to-play.html'), '<!-- the next build -->\n');
+  execFileSync(python, [listingTool, folder, '--worker', workerTemplate]);
+  const newBuild = listingOf(folder).build;
+  // Left alone, the game ends by itself; meanwhile the offer must not show.
+  let offeredInPlay = false;
+  const t0 = Date.now();
+  while (await page.evaluate(() => Module.glumpo.awake) && Date.now() - t0 < 200000) {
+    offeredInPlay = offeredInPlay || await page.evaluate(() => document.body.classList.contains('update'));
+    await page.waitForTimeout(250);
+  }
+  const over = Date.now();
+  console.log(`     the game ended after ${((over - t0) / 1000).toFixed(1)} s`);
+  check(!offeredInPlay, 'no offer while the game is on');
+  const offered = await page.waitForFunction(() => document.body.classList.contains('update') &&
+    getComputedStyle(document.getElementById('update')).display !== 'none', null, { timeout: 20000 })
+    .then(() => true, () => false);
+  console.log(`     offered ${((Date.now() - over) / 1000).toFixed(1)} s after the game over`);
+  check(offered, 'after its game over the lone tab offers the new version');
+  // Taken once it stands still to be clicked (the game-over screens come and go under it).
+  let taken = !offered;
+  for (let i = 0; i < 5 && !taken; i++) {
+    taken = await page.click('#update', { timeout: 3000 }).then(() => true, (e) => {
+      console.log('     not clicked yet: ' + e.message.split('\n').slice(0, 12).join(' / '));
+      return false;
+    });
+  }
+  let now = oldBuild;
+  for (let i = 0; i < 40 && now !== newBuild; i++) {
+    await page.waitForTimeout(250);
+    now = await page.evaluate(() => Module.glumpo.build).catch(() => now);
+  }
+  check(now === newBuild, `taken, the offer runs the new build (${now})`);
+  check(errors.length === 0, `no console error ${JSON.stringify(errors)}`);
+  await context.close();
+  await server.stop();
+}
+
 const browser = await launchChromium();
 try {
   await poisonedFiles(browser);
@@ -438,6 +494,7 @@ try {
   await firstVisit(browser);
   await badAnswersAtInstall(browser);
   await newBuildWhileAnotherTabPlays(browser);
+  await newBuildWhileALoneTabPlays(browser);
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));
 } finally {
