@@ -1,9 +1,34 @@
-// Probes of the page for the browser test and the figures, injected into the real page before its
-// scripts run (Playwright's addInitScript); the served page never loads this file. They add to
-// Module.glumpo: timing (each frame's work and sleep), presentedFrame() (the game's last frame
-// as RGBA) and sound() (whether audio started, clips made, one playing).
+// Probes of the page for the browser tests and the figures, injected into the real page before its
+// scripts run (Playwright's addInitScript, or the first script of a served copy: harness.mjs's
+// probedCopy); the served page never loads this file. They add to Module.glumpo: timing (each
+// frame's work and sleep), presentedFrame() (the game's last frame as RGBA) and sound() (whether
+// audio started, clips made, one playing); and window.glumpoSeen, what the page did that an engine's
+// driver may not tell: its errors, and the files it saved while asked to keep them instead.
 (function () {
   'use strict';
+  const seen = { errors: [], downloads: [], catchDownloads: false };
+  window.glumpoSeen = seen;
+  const consoleError = console.error;
+  console.error = function (...args) {
+    seen.errors.push(args.map(String).join(' '));
+    return consoleError.apply(this, args);
+  };
+  window.addEventListener('error', (e) => {
+    const where = e.filename ? ` @ ${e.filename}:${e.lineno}` : '';
+    seen.errors.push('uncaught: ' + (e.error && e.error.message || e.message) + where);
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    seen.errors.push('unhandled rejection: ' + (e.reason && e.reason.message || e.reason));
+  });
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (seen.catchDownloads && this.download && this.href.startsWith('blob:')) {
+      seen.downloads.push({ name: this.download, href: this.href });
+      return undefined;
+    }
+    return click.call(this);
+  };
+
   // Sound, watched from outside the page's code: the context, the buffers, the source that plays.
   const sound = { started: false, clips: 0, playing: null };
   const RealContext = window.AudioContext;
