@@ -20,15 +20,27 @@ import path from 'node:path';
 
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
-// Where a run can do something a player does, and where it cannot (a test names what it skips).
-//   touch     fingers on the screen (WebKitGTK's WebDriver has no touch input here)
-//   download  a download the test can catch; elsewhere a saved file is read inside the page
-//   throttle  a slow network link (WebDriver has no network conditions)
-const abilities = {
-  chromium: { touch: true, download: true, throttle: true },
-  firefox: { touch: true, download: false, throttle: false },
-  webkit: { touch: false, download: false, throttle: false },
+// What a run cannot do that a player does, with the reason a test's skip line gives.
+//   touch     fingers on the screen
+//   download  a download the test can catch (elsewhere a saved file is read inside the page)
+//   throttle  a slow network link
+const limits = {
+  chromium: {},
+  firefox: { download: 'puppeteer-core has no downloads over WebDriver BiDi',
+             throttle: 'WebDriver BiDi has no network conditions' },
+  webkit: { touch: 'WebKitGTK\'s WebDriver has no touch input here',
+            download: 'WebDriver has no downloads', throttle: 'WebDriver has no network conditions' },
 };
+const drivers = {
+  chromium: 'playwright-core (the DevTools protocol)',
+  firefox: 'puppeteer-core over WebDriver BiDi',
+  webkit: 'selenium-webdriver over WebKitWebDriver',
+};
+
+// The options the tests start each engine with. WebKitGTK's accelerated canvas, drawn through
+// Mesa's software GL under Xvfb, now and then crashes its web process in play (SIGILL in WebCore,
+// about one game in five); drawn by the CPU it does not. The figures keep it on, as players have it.
+export const testOptions = { chromium: {}, firefox: {}, webkit: { acceleratedCanvas: false } };
 
 // The programs, each overridable: $CHROMIUM (harness.mjs), $FIREFOX, $WEBKIT_DRIVER and
 // $MINIBROWSER.
@@ -112,6 +124,15 @@ class ChromiumPage extends Page {
     this.cdp = this.cdp || await this.context.newCDPSession(this.page);
     const kind = { start: 'touchStart', move: 'touchMove', end: 'touchEnd' }[type];
     await this.cdp.send('Input.dispatchTouchEvent', { type: kind, touchPoints: points });
+  }
+  // A slow link for what the page fetches from now on, with no cache (throttled-load.mjs's kLink).
+  async throttle(link) {
+    this.cdp = this.cdp || await this.context.newCDPSession(this.page);
+    await this.cdp.send('Network.enable');
+    await this.cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await this.cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: link.latencyMs,
+      downloadThroughput: link.downBitsPerSecond / 8, uploadThroughput: link.upBitsPerSecond / 8 });
   }
   close() { return this.context.close(); }
 }
@@ -244,9 +265,10 @@ async function startWebKitDriver(display) {
 }
 
 class WebKitPage extends Page {
-  constructor(session, closed) {
+  constructor(session, log, closed) {
     super();
     this.session = session;
+    this.log = log;
     this.closed = closed;
   }
   goto(address) { return this.session.get(address); }
@@ -306,7 +328,8 @@ async function launchWebKitEngine(options) {
     'webkitgtk:browserOptions': { binary: miniBrowserPath(), args },
   };
   const drivers = new Set();
-  const said = execFileSync(capabilities['webkitgtk:browserOptions'].binary, ['--version'], { encoding: 'utf8' });
+  const said = execFileSync(capabilities['webkitgtk:browserOptions'].binary, ['--version'],
+                            { encoding: 'utf8', env: { ...process.env, DISPLAY: x.display } });
   const engine = {
     version: said.trim().split('\n')[0],
     async newPage(size) {
@@ -322,7 +345,7 @@ async function launchWebKitEngine(options) {
         throw new Error(`no WebKit session: ${e.message}\n${driver.log()}`);
       }
       await session.manage().setTimeouts({ script: 120000 });
-      const page = new WebKitPage(session, () => {
+      const page = new WebKitPage(session, driver.log, () => {
         driver.stop();
         drivers.delete(driver);
       });
@@ -363,12 +386,15 @@ async function downloadInPage(page, selector) {
 //   touch              Firefox: a touch screen the page can see (Chromium's pages ask per page)
 //   args               more command line for the browser
 // The engine's newPage({ width, height, touch }) gives a page with the methods above; close() ends
-// it all. `version` names the engine as it says it.
+// it all. `version` names the engine as it says it, `driver` the way it is driven; `can.touch`,
+// `can.download` and `can.throttle` say what it can do, `cannot` why not.
 export async function launch(name, options = {}) {
   const start = { chromium: launchChromiumEngine, firefox: launchFirefoxEngine, webkit: launchWebKitEngine }[name];
   if (!start) throw new Error(`no engine ${name} (${engineNames.join(', ')})`);
   const engine = await start(options);
   engine.name = name;
-  engine.can = abilities[name];
+  engine.driver = drivers[name];
+  engine.cannot = limits[name];
+  engine.can = Object.fromEntries(['touch', 'download', 'throttle'].map((a) => [a, !limits[name][a]]));
   return engine;
 }
