@@ -38,8 +38,10 @@ const drivers = {
 };
 
 // The options the tests start each engine with. WebKitGTK's accelerated canvas, drawn through
-// Mesa's software GL under Xvfb, now and then crashes its web process in play (SIGILL in WebCore,
-// about one game in five); drawn by the CPU it does not. The figures keep it on, as players have it.
+// Mesa's software GL under Xvfb, now and then kills its web process while a page puts images on
+// it (a SIGILL in WebCore: about one game in five here, and as often in a page that does nothing
+// but putImageData every 10 ms); drawn by the CPU it does not. The figures keep it on, as players
+// have it.
 export const testOptions = { chromium: {}, firefox: {}, webkit: { acceleratedCanvas: false } };
 
 // The programs, each overridable: $CHROMIUM (harness.mjs), $FIREFOX, $WEBKIT_DRIVER and
@@ -57,7 +59,6 @@ function miniBrowserPath() {
   throw new Error('no MiniBrowser: install webkit2gtk-driver (scripts/install-deps test) or set MINIBROWSER');
 }
 
-// Key names as the pages get them in KeyboardEvent.key ('5', 'p', 'ArrowRight', 'Escape', 'F11').
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // What every engine's page shares: waiting, pressing keys for a while, screenshots to a file.
@@ -73,7 +74,9 @@ class Page {
     }
   }
 
-  // A key held as long as a person's quick press: the game looks at P once a frame.
+  // A key held as long as a person's quick press: the game looks at P once a frame. Keys go by
+  // the names the page sees in KeyboardEvent.key ('5', 'p', 'ArrowRight', 'Escape', 'F11'), here
+  // and in down(key) and up(key).
   async press(key, holdMs = 60) {
     await this.down(key);
     await sleep(holdMs);

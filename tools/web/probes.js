@@ -1,8 +1,9 @@
 // Probes of the page for the browser tests and the figures, injected into the real page before its
 // scripts run (Playwright's addInitScript, or the first script of a served copy: harness.mjs's
 // probedCopy); the served page never loads this file. They add to Module.glumpo: timing (each
-// frame's work and sleep), presentedFrame() (the game's last frame as RGBA) and sound() (whether
-// audio started, clips made, one playing); and window.glumpoSeen, what the page did that an engine's
+// frame's work and sleep), presentedFrame() (the game's last frame as RGBA), sound() (whether
+// audio started, clips made, one playing) and canvasPuts() (the putImageData calls so far and
+// their time); and window.glumpoSeen, what the page did that an engine's
 // driver may not tell: its errors, and the files it saved while asked to keep them instead.
 (function () {
   'use strict';
@@ -20,6 +21,21 @@
   window.addEventListener('unhandledrejection', (e) => {
     seen.errors.push('unhandled rejection: ' + (e.reason && e.reason.message || e.reason));
   });
+  // Every putImageData the page makes, on any canvas, inside the game's frame or not.
+  const canvasPuts = { calls: 0, ms: 0 };
+  for (const Context of [window.CanvasRenderingContext2D, window.OffscreenCanvasRenderingContext2D]) {
+    if (!Context) continue;
+    const putImageData = Context.prototype.putImageData;
+    Context.prototype.putImageData = function (...args) {
+      const started = performance.now();
+      try {
+        return putImageData.apply(this, args);
+      } finally {
+        canvasPuts.calls++;
+        canvasPuts.ms += performance.now() - started;
+      }
+    };
+  }
   const click = HTMLAnchorElement.prototype.click;
   HTMLAnchorElement.prototype.click = function () {
     if (seen.catchDownloads && this.download && this.href.startsWith('blob:')) {
@@ -63,6 +79,7 @@
   // The page hands its browser side over once it is set up (glumpo-pre.js).
   window.glumpoProbes = (g) => {
     g.sound = () => ({ started: sound.started, clips: sound.clips, playing: Boolean(sound.playing) });
+    g.canvasPuts = () => ({ calls: canvasPuts.calls, ms: canvasPuts.ms });
 
     // Each sleep of the play loop and the work between two of them, and the canvas's time.
     const kKept = 8192;  // the last frames kept for medians
