@@ -49,6 +49,10 @@ const probe = (page, fn, ...args) => page.evaluate((a) => probe[a[0]](...a[1]), 
 const ready = (page) => probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0).then((n) => n > 100);
 const credits = (page) => probe(page, 'countExact', 301, 557, 450, 582, 255, 255, 255);
 const errorsOf = (page) => page.evaluate(() => window.glumpoSeen.errors);
+// With GLUMPO_SHOTS=DIR, the page as it shows now in DIR/ENGINE-WHAT.png, to look at.
+async function shot(page, engine, what) {
+  if (process.env.GLUMPO_SHOTS) await page.screenshot(path.join(process.env.GLUMPO_SHOTS, `${engine.name}-${what}.png`));
+}
 const failedRequests = (server) => server.log.filter((e) => e.status >= 400).map((e) => `${e.path} ${e.status}`);
 
 // A page of the site at its start: the first paint, then the attract screen's yellow title.
@@ -81,7 +85,7 @@ async function play(engine) {
     await until('the canvas shows the attract screen the game presented',
                 async () => await probe(page, 'canvasMismatch') === 0, 2000);
     check(!(await page.evaluate(() => Module.glumpo.sound())).started, 'before the first key no audio has started');
-    if (process.env.GLUMPO_SHOTS) await page.screenshot(path.join(process.env.GLUMPO_SHOTS, `${engine.name}-attract.png`));
+    await shot(page, engine, 'attract');
 
     const before = await credits(page);
     await page.press('5');
@@ -91,7 +95,8 @@ async function play(engine) {
     await page.press('1');
     await until('1 starts a game: "READY!" shows over the maze', async () =>
       await ready(page) && await probe(page, 'lit') > 50000, 4000);
-    await until('the canvas shows the frame the game presented', async () => await probe(page, 'canvasMismatch') === 0, 2000);
+    await until('the canvas shows the frame the game presented',
+                async () => await probe(page, 'canvasMismatch') === 0, 2000);
 
     const left = await muncherSetsOffLeft(page);
     await page.down('ArrowRight');
@@ -101,7 +106,7 @@ async function play(engine) {
     }, 2000);
     await page.up('ArrowRight');
     if (left && turned) console.log(`     (from x ${left.x} to x ${turned.x} on row ${turned.y})`);
-    if (process.env.GLUMPO_SHOTS) await page.screenshot(path.join(process.env.GLUMPO_SHOTS, `${engine.name}-play.png`));
+    await shot(page, engine, 'play');
 
     // The page losing its focus holds the game, dimmed; the focus back lets it go on.
     await page.evaluate(() => window.dispatchEvent(new Event('blur')));
@@ -125,7 +130,8 @@ async function play(engine) {
 
     await page.press('Escape');
     await until('Esc ends the program and the page says how to start again', () => page.evaluate(() =>
-      document.body.classList.contains('ended') && /Reload the page/.test(document.getElementById('ended').textContent)), 3000);
+      document.body.classList.contains('ended') &&
+      /Reload the page/.test(document.getElementById('ended').textContent)), 3000);
     const errors = await errorsOf(page);
     check(errors.length === 0, `no console error or uncaught exception ${JSON.stringify(errors)}`);
     check(failedRequests(server).length === 0, `no failed request ${JSON.stringify(failedRequests(server))}`);
@@ -310,20 +316,25 @@ async function replays(engine) {
       fromSite.waitFor(noteOf, false, 200000, 'the watch from the site').catch(said),
       live.waitFor(noteOf, true, 200000, 'the watch of the chosen file').catch(said),
     ]);
-    if (process.env.GLUMPO_SHOTS) await fromSite.screenshot(path.join(process.env.GLUMPO_SHOTS, `${engine.name}-watched.png`));
-    check(await fromSite.title() === 'Glumpo (replay)', `the watch's title says it is a replay (${await fromSite.title()})`);
+    await shot(fromSite, engine, 'watched');
+    const title = await fromSite.title();
+    check(title === 'Glumpo (replay)', `the watch's title says it is a replay (${title})`);
     check(/The replay has ended/.test(siteNote || ''), `?watch= plays it to its end (${siteNote})`);
-    check(siteNote && await fromSite.evaluate(watchedRows, false) === rows, '?watch= ends on the score rows the live game showed');
+    check(siteNote && await fromSite.evaluate(watchedRows, false) === rows,
+          '?watch= ends on the score rows the live game showed');
     check(/The replay has ended/.test(fileNote || ''), `the chosen file plays over the page to its end (${fileNote})`);
-    check(fileNote && await live.evaluate(watchedRows, true) === rows, 'the chosen file ends on the score rows the live game showed');
+    check(fileNote && await live.evaluate(watchedRows, true) === rows,
+          'the chosen file ends on the score rows the live game showed');
     const back = await live.evaluate(() => {
       const frame = document.getElementById('replay-watch');
-      const b = [...frame.contentDocument.querySelectorAll('#replay-note button')].find((e) => /Back to the game/.test(e.textContent));
+      const b = [...frame.contentDocument.querySelectorAll('#replay-note button')]
+        .find((e) => /Back to the game/.test(e.textContent));
       const f = frame.getBoundingClientRect(), r = b.getBoundingClientRect();
       return { x: f.left + r.left + r.width / 2, y: f.top + r.top + r.height / 2 };
     });
     await live.click(back.x, back.y);
-    await until('"Back to the game" closes the watch', () => live.evaluate(() => !document.getElementById('replay-watch')), 3000);
+    await until('"Back to the game" closes the watch',
+                () => live.evaluate(() => !document.getElementById('replay-watch')), 3000);
     const errors = (await errorsOf(live)).concat(await errorsOf(fromSite));
     check(errors.length === 0, `no console error or uncaught exception ${JSON.stringify(errors)}`);
     check(failedRequests(server).length === 0, `no failed request ${JSON.stringify(failedRequests(server))}`);

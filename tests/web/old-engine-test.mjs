@@ -16,7 +16,8 @@ const olds = {
             lacking: () => typeof OffscreenCanvas === 'undefined' },
   firefox: { options: { prefs: { 'dom.textMetrics.fontBoundingBox.enabled': false } },
              lacks: 'TextMetrics.fontBoundingBoxAscent/Descent',
-             lacking: () => document.createElement('canvas').getContext('2d').measureText('X').fontBoundingBoxAscent === undefined },
+             lacking: () => document.createElement('canvas').getContext('2d').measureText('X')
+               .fontBoundingBoxAscent === undefined },
 };
 const old = olds[engineName];
 if (!old) {
@@ -94,7 +95,8 @@ const copy = probedCopy(site, python);
 try {
   console.log(`-- ${engineName}, as it is`);
   const normal = await attractScreen({}, 'as-it-is');
-  check(normal.painted && normal.errors.length === 0, `the attract screen shows without a page error ${JSON.stringify(normal.errors)}`);
+  check(normal.painted && normal.errors.length === 0,
+        `the attract screen shows without a page error ${JSON.stringify(normal.errors)}`);
   if (!normal.painted) throw new Error('no attract screen to compare with');
   const drawn = labels.filter((l, i) => normal.bands[i].lit > 0).map((l) => l[0]);
   check(drawn.length >= 7, `it draws its labels: ${drawn.join(', ')}`);
