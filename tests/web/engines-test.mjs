@@ -200,6 +200,7 @@ async function touch(plain) {
     check((await page.evaluate(() => Module.glumpo.sound())).started, 'audio has started with the first tap');
     await tap(await centre('k1'));
     await until('the one-player button starts a game: "READY!" shows', () => ready(page), 4000);
+    await shot(page, engine, 'phone');
     const left = await muncherSetsOffLeft(page);
     const c = await page.evaluate(() => {
       const r = document.getElementById('screen').getBoundingClientRect();
