@@ -20,6 +20,11 @@ import path from 'node:path';
 
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
+// Neither client fetches a browser or a driver of its own: puppeteer-core never does, and
+// Selenium Manager, which would, runs only for a driver not given (ours always is) and is told
+// to stay offline besides.
+process.env.SE_OFFLINE = 'true';
+
 // What a run cannot do that a player does, with the reason a test's skip line gives.
 //   touch     fingers on the screen
 //   download  a download the test can catch (elsewhere a saved file is read inside the page)
@@ -340,8 +345,7 @@ async function launchWebKitEngine(options) {
       drivers.add(driver);
       let session;
       try {
-        // A driver of our own at a known address: Selenium Manager, which would look for (and
-        // download) drivers and browsers, never runs.
+        // A driver of our own at a known address: Selenium Manager never runs.
         session = await new selenium.Builder().usingServer(driver.address).withCapabilities(capabilities).build();
       } catch (e) {
         driver.stop();
