@@ -129,10 +129,11 @@ class Text {
 class Audio {
  public:
   virtual ~Audio() = default;
-  // Starts a RIFF WAVE held in memory and returns at once, cutting off the clip that plays.
+  // Starts a RIFF WAVE held in memory at once and returns at once, cutting off the clip that
+  // plays: that one fades out within 5 ms under the new one, so the cut does not click.
   // The bytes stay alive for the whole run.
   virtual void PlayWave(std::span<const std::uint8_t> wave) = 0;
-  // Cuts off the clip that plays, at once.
+  // Cuts off the clip that plays, fading it out within 5 ms.
   virtual void Silence() = 0;
 };
 

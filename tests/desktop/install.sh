@@ -49,7 +49,7 @@ if [ "$mode" = tree ]; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
   fi
 
-  for size in 48 64 128 256; do
+  for size in 16 24 32 48 64 128 192 256 512; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/glumpo.png
     if [ ! -s "$icon" ]; then
       fail "no ${size}x${size} icon"
