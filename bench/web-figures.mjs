@@ -256,13 +256,13 @@ async function engineFrames(name, address, seconds) {
       const canvasBefore = await page.evaluate(() => {
         const t = Module.glumpo.timing;
         t.frames = 0; t.workMs = 0; t.sleptMs = 0; t.putMs = 0; t.puts = 0;
-        return Module.glumpo.canvasPuts();
+        return { calls: Module.glumpo.draws.calls, ms: Module.glumpo.draws.ms };
       });
       await new Promise((r) => setTimeout(r, seconds * 1000));
       const t = await page.evaluate(() => {
         const x = Module.glumpo.timing;
         return { frames: x.frames, workMs: x.workMs, sleptMs: x.sleptMs, putMs: x.putMs,
-                 canvas: Module.glumpo.canvasPuts() };
+                 canvas: { calls: Module.glumpo.draws.calls, ms: Module.glumpo.draws.ms } };
       });
       const calls = t.canvas.calls - canvasBefore.calls;
       return { version: engine.version, attempts: attempt, frames: t.frames,

@@ -142,8 +142,9 @@ class Display {
   virtual ~Display() = default;
   // Shows the composed window frame; only the dirty rectangles need sending. Never waits for
   // vertical sync. It may return before the display has the pixels; they are there by the end of
-  // the next sleep or wait. The frame outlives the display and holds what was shown until the
-  // next Present, so a backend may repaint from it instead of keeping a copy.
+  // the next sleep or wait (in a browser, at its next animation frame, when it paints). The frame
+  // outlives the display and holds what was shown until the next Present, so a backend may
+  // repaint from it instead of keeping a copy.
   virtual void Present(const Image& frame, std::span<const Rect> dirty) = 0;
 };
 

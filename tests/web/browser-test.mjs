@@ -38,9 +38,11 @@ function siteWithout(names, relist) {
   return folder;
 }
 
-// A browser context whose pages get the test probes (tools/web/probes.js) before their own scripts.
-async function newContext(browser, options) {
+// A browser context whose pages get the test probes (tools/web/probes.js) before their own scripts,
+// after `before` (a script that takes something away, say) if given.
+async function newContext(browser, options, before) {
   const context = await browser.newContext(options);
+  if (before) await context.addInitScript(before);
   await context.addInitScript({ path: path.join(tools, 'probes.js') });
   return context;
 }
@@ -61,8 +63,8 @@ function watch(page) {
   return seen;
 }
 
-async function open(browser, address, viewport) {
-  const context = await newContext(browser, { viewport });
+async function open(browser, address, viewport, before) {
+  const context = await newContext(browser, { viewport }, before);
   const page = await context.newPage();
   const seen = watch(page);
   await page.goto(address);
@@ -211,6 +213,7 @@ async function fullGame(browser, address) {
   }, 2000);
   await page.keyboard.up('ArrowRight');
   if (left && turned) console.log(`     (from x ${left.x} to x ${turned.x} on row ${turned.y})`);
+  await presentsInPlay(page);
 
   // The page losing its focus holds the game, dimmed; the focus back lets it go on.
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
@@ -247,6 +250,61 @@ async function fullGame(browser, address) {
   check(seen.failed.length === 0, `no failed request ${JSON.stringify(seen.failed)}`);
   await context.close();
   return { enhancedTitle, classicTitle };
+}
+
+// In play the game presents every 10 ms; the canvas gets the union of what changed once per
+// animation frame, in the animation frame's callback, never inside the game's frame; and whenever
+// that draw is done the canvas shows the game's last frame, whatever came in between.
+async function presentsInPlay(page) {
+  const r = await page.evaluate(async () => {
+    const g = Module.glumpo;
+    g.draws.list.length = 0;
+    const outside = g.draws.outsideFrames, presents = g.timing.puts;
+    const mismatches = [];
+    for (let i = 0; i < 15; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 23 + 7 * i));
+      await g.settled();
+      mismatches.push(probe.mismatchNow());
+    }
+    const perFrame = new Map();
+    for (const d of g.draws.list) perFrame.set(d.frame, (perFrame.get(d.frame) || 0) + 1);
+    return { presents: g.timing.puts - presents, draws: g.draws.list.length, frames: perFrame.size,
+             outside: g.draws.outsideFrames - outside, most: Math.max(0, ...perFrame.values()), mismatches };
+  });
+  console.log(`     ${r.presents} presents, ${r.draws} draws in ${r.frames} animation frames`);
+  check(r.draws > 0 && r.outside === 0 && r.most === 1 && r.draws < r.presents,
+        `in play the canvas is drawn once per animation frame at most, never outside one (${JSON.stringify(r)})`);
+  check(r.mismatches.every((n) => n === 0), 'each time it has drawn, the canvas shows the game\'s last frame');
+}
+
+// Behind another tab of its window the page gets few animation frames or none (headless Chromium
+// still gives one now and then; a hidden page gets none), and draws only in those, however often
+// the game presents; back in front, its first draw shows the game's last frame.
+async function behindAnotherTab(browser, address) {
+  console.log('-- behind another tab');
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 });
+  const cdp = await context.newCDPSession(page);
+  const { targetInfo } = await cdp.send('Target.getTargetInfo');
+  const tabs = await browser.newBrowserCDPSession();
+  const count = () => page.evaluate(() => ({ draws: Module.glumpo.draws.list.length, presents: Module.glumpo.timing.puts,
+                                              outside: Module.glumpo.draws.outsideFrames }));
+  await page.evaluate(() => { Module.glumpo.draws.list.length = 0; });
+  const front = await count();
+  const { targetId } = await tabs.send('Target.createTarget', { url: 'about:blank', newWindow: false,
+                                                                 browserContextId: targetInfo.browserContextId });
+  await page.waitForTimeout(300);
+  const a = await count();
+  await page.waitForTimeout(1500);
+  const b = await count();
+  await tabs.send('Target.activateTarget', { targetId: targetInfo.targetId });
+  await tabs.send('Target.closeTarget', { targetId });
+  const mismatch = await probe(page, 'canvasMismatch');
+  console.log(`     in front ${front.draws} draws; behind, 1.5 s: ${b.draws - a.draws} draws, ${b.presents - a.presents} presents`);
+  check(b.presents - a.presents >= 5 && 3 * (b.draws - a.draws) <= b.presents - a.presents && b.outside === front.outside,
+        'behind another tab the game presents and the page draws only in the few animation frames it gets');
+  check(mismatch === 0, 'back in front the canvas shows the game\'s last frame');
+  check(seen.errors.length === 0, `no console error ${JSON.stringify(seen.errors)}`);
+  await context.close();
 }
 
 async function withoutLevel1(browser, address, titles) {
@@ -336,6 +394,104 @@ async function controller(browser, address) {
   await context.close();
 }
 
+// What the oldest engines of the baseline lack, taken away before the page's scripts run.
+const takenAway = {
+  offscreenCanvas: () => {
+    delete window.OffscreenCanvas;
+    delete window.OffscreenCanvasRenderingContext2D;
+  },
+  fontBoundingBox: () => {
+    delete TextMetrics.prototype.fontBoundingBoxAscent;
+    delete TextMetrics.prototype.fontBoundingBoxDescent;
+  },
+};
+
+// The page from its start to "READY!" over the maze: what its text and pictures gave the game
+// (each distinct line measured and drawn, each picture, hashed), and whether the canvas then shows
+// the presented frame.
+async function throughAStart(browser, address, before) {
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 }, before);
+  await page.keyboard.press('5');
+  await page.waitForTimeout(100);
+  await page.keyboard.press('1');
+  await until(page, '5 then 1: "READY!" shows over the maze', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 4000);
+  const made = await page.evaluate(() => ({ text: [...new Set(Module.glumpo.made.text)].sort(),
+                                            pictures: [...new Set(Module.glumpo.made.pictures)].sort() }));
+  const mismatch = await probe(page, 'canvasMismatch');
+  await context.close();
+  return { made, mismatch, problems: seen.errors.concat(seen.failed) };
+}
+
+// Without OffscreenCanvas (Safari before 16.4) and without fontBoundingBox* (Firefox before 116)
+// the page draws every label and picture exactly as with them.
+async function olderEngines(browser, address) {
+  console.log('-- what older engines lack, taken away');
+  const reference = await throughAStart(browser, address, null);
+  const cases = [
+    ['without OffscreenCanvas', takenAway.offscreenCanvas],
+    ['without fontBoundingBox*', takenAway.fontBoundingBox],
+    ['without either', () => {
+      delete window.OffscreenCanvas;
+      delete TextMetrics.prototype.fontBoundingBoxAscent;
+      delete TextMetrics.prototype.fontBoundingBoxDescent;
+    }],
+  ];
+  for (const [what, before] of cases) {
+    const run = await throughAStart(browser, address, before);
+    const differ = (key) => run.made[key].filter((x) => !reference.made[key].includes(x))
+      .concat(reference.made[key].filter((x) => !run.made[key].includes(x)));
+    const text = differ('text'), pictures = differ('pictures');
+    check(reference.made.text.length > 20 && reference.made.pictures.length >= 2 &&
+          text.length === 0 && pictures.length === 0,
+          `${what}: every text line and picture exactly as with it (${run.made.text.length} lines, ` +
+          `${run.made.pictures.length} pictures${text.length + pictures.length ? '; differ: ' + JSON.stringify(text.concat(pictures).slice(0, 6)) : ''})`);
+    check(run.mismatch === 0 && run.problems.length === 0,
+          `${what}: the canvas shows the presented frame, no page error (${run.mismatch}, ${JSON.stringify(run.problems)})`);
+  }
+}
+
+// Whatever stops the program before it runs is told in the failure box, with what failed and the
+// browser's own words, never left at "Loading Glumpo…".
+async function failedStarts(browser, address) {
+  console.log('-- starts that fail say why');
+  const folder = siteWithout([], false);
+  const wasm = path.join(folder, 'glumpo.wasm');
+  fs.writeFileSync(wasm, Buffer.alloc(fs.statSync(wasm).size, 0x2a));  // the listed length, no wasm
+  const noWasm = await serve(folder);
+  servers.push(noWasm);
+  const cases = [
+    ['WebAssembly missing', address, () => { delete window.WebAssembly; }, /the program failed \(.*wasm/i],
+    ['a class glumpo.js needs as it loads missing', address, () => { window.MessageChannel = undefined; },
+     /glumpo\.js failed at line \d+ \(TypeError: .*MessageChannel/],
+    ['a program that does not compile', noWasm.address, null, /glumpo\.wasm failed \(CompileError: /],
+    ['an error thrown as the page fetches the first files', address, () => {
+      window.glumpoProbes = (g) => {
+        g.fileSize = () => { throw new RangeError('a fault of the test'); };
+      };
+    }, /glumpo\.js failed \(RangeError: a fault of the test\)/],
+    ['an error thrown inside the program as it starts', address, () => {
+      window.glumpoProbes = (g) => {
+        g.measureText = () => { throw new RangeError('a fault of the test'); };
+      };
+    }, /glumpo\.js failed \(RangeError: a fault of the test\)/],
+  ];
+  for (const [what, at, before, said] of cases) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+    if (before) await context.addInitScript(before);
+    const page = await context.newPage();
+    await page.goto(at);
+    await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 10000 })
+      .catch(() => {});
+    const shown = await page.evaluate(() => (document.body.classList.contains('failed') &&
+      getComputedStyle(document.getElementById('loading')).display === 'none'
+      ? document.getElementById('failed').innerText : null));
+    check(Boolean(shown) && /could not start in this browser/.test(shown) && said.test(shown) && /Try again/.test(shown),
+          `${what}: the page says what failed, in the browser's words (${JSON.stringify(shown)})`);
+    await context.close();
+  }
+}
+
 // Touches of a real duration through the DevTools protocol, as a finger gives them.
 async function finger(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -397,7 +553,9 @@ async function phone(browser, address, docs) {
   await f.tap(coin.x, coin.y);
   await page.waitForTimeout(100);
   check(await credits() !== before, 'the coin button inserts a coin');
-  check((await page.evaluate(() => Module.glumpo.sound())).started, 'audio starts at the first touch end');
+  const sound = await page.evaluate(() => Module.glumpo.sound());
+  check(sound.started && sound.state === 'running' && sound.starts.length === 1,
+        `after the first tap audio runs, the coin's clip started on it (${JSON.stringify(sound)})`);
   const one = await buttonCentre(page, 'k1');
   await f.tap(one.x, one.y);
   await until(page, 'the one-player button starts a game: "READY!" shows over the maze', async () =>
@@ -580,6 +738,9 @@ try {
     const unserved = await serve(siteWithout(['level1.jpg'], false));
     servers.push(unserved);
     await listedNotServed(browser, unserved.address, titles);
+    await behindAnotherTab(browser, whole.address);
+    await olderEngines(browser, whole.address);
+    await failedStarts(browser, whole.address);
   }
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));

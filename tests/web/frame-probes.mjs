@@ -9,8 +9,8 @@ export function installProbes() {
     return [f.data[i], f.data[i + 1], f.data[i + 2]];
   };
   window.probe = {
-    // Pixels where the canvas shows something other than the game's last frame.
-    canvasMismatch() {
+    // Pixels where the canvas shows something other than the game's last frame, now.
+    mismatchNow() {
       const f = g.presentedFrame();
       if (!f) return -1;
       const c = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -19,6 +19,11 @@ export function installProbes() {
         if (c[i] !== f.data[i] || c[i + 1] !== f.data[i + 1] || c[i + 2] !== f.data[i + 2]) n++;
       }
       return n;
+    },
+    // The same once the page has drawn what was presented (at its next animation frame).
+    async canvasMismatch() {
+      await g.settled();
+      return probe.mismatchNow();
     },
     countExact(x0, y0, x1, y1, r, gr, b) {
       const f = g.presentedFrame();

@@ -79,7 +79,7 @@ async function attractScreen(options, what) {
     await page.evaluate(installProbes);
     await page.waitFor(() => probe.countExact(38, 256, 479, 285, 255, 255, 0) > 20, null, 10000, 'the attract screen')
       .catch(() => {});
-    await page.waitFor(() => probe.canvasMismatch() === 0, null, 2000).catch(() => {});
+    await page.waitFor(async () => await probe.canvasMismatch() === 0, null, 2000).catch(() => {});
     const mismatch = await page.evaluate(() => probe.canvasMismatch());
     if (process.env.GLUMPO_SHOTS) await page.screenshot(`${process.env.GLUMPO_SHOTS}/${engineName}-${what}.png`);
     return { lacking, painted, mismatch, bands: await page.evaluate(bands, labels),
