@@ -44,9 +44,10 @@ const drivers = {
 
 // The options the tests start each engine with. WebKitGTK's accelerated canvas, drawn through
 // Mesa's software GL under Xvfb, now and then kills its web process while a page puts images on
-// it (a SIGILL in WebCore: about one game in five here, and as often in a page that does nothing
-// but putImageData every 10 ms); drawn by the CPU it does not. The figures keep it on, as players
-// have it.
+// it (a SIGILL in WebCore): in three games of 20 s out of 18 while the page put each rectangle
+// apart, in none of 16 since it puts their union once per animation frame, and in three runs of
+// 30 s out of four of a page that does nothing but put its whole canvas every 10 ms. Drawn by the
+// CPU it has never failed. The figures keep it on, as players have it.
 export const testOptions = { chromium: {}, firefox: {}, webkit: { acceleratedCanvas: false } };
 
 // The programs, each overridable: $CHROMIUM (harness.mjs), $FIREFOX, $WEBKIT_DRIVER and
