@@ -458,6 +458,8 @@ async function failedStarts(browser, address) {
   const folder = siteWithout([], false);
   const wasm = path.join(folder, 'glumpo.wasm');
   fs.writeFileSync(wasm, Buffer.alloc(fs.statSync(wasm).size, 0x2a));  // the listed length, no wasm
+  // Its compressed copies go too: serve.py would send the good program in their place.
+  for (const copy of ['.gz', '.br']) fs.rmSync(wasm + copy, { force: true });
   const noWasm = await serve(folder);
   servers.push(noWasm);
   const cases = [
