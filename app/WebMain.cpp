@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameOverWatch.h"
 #include "frontend/Game.h"
 #include "platform/common/RecordingParts.h"
 #include "platform/web/WebPlatform.h"
@@ -23,21 +24,19 @@ std::string GameOverText(const frontend::Game& g) {
          std::to_string(g.SavedPlayers[1].Score);
 }
 
-// The page's sink for the recorder: the run, and at each game over its end there. The game is
-// over when it leaves play, which the sink looks at whenever bytes go out (at least twice a
-// second of the game's clock).
+// The page's sink for the recorder: the run, and at each game over its end there.
 struct KeptRun {
   web::RunKeeper keeper;
   const frontend::Game* game = nullptr;
   const common::Recorder* recorder = nullptr;
-  bool inGame = false;
+  app::GameOverWatch over;
 
-  void Take(std::span<const std::uint8_t> bytes) {
+  // Memory takes every piece; past the page's limit the keeper keeps no more and says so.
+  std::optional<std::string> Take(std::span<const std::uint8_t> bytes) {
     keeper.Keep(bytes);
-    if (game == nullptr || recorder == nullptr) return;
-    const bool now = game->Settings.InGame != 0;
-    if (inGame && !now) keeper.GameOver(recorder->EndMark(), GameOverText(*game));
-    inGame = now;
+    if (game != nullptr && recorder != nullptr && over.Ended(*game))
+      keeper.GameOver(recorder->EndMark(), GameOverText(*game));
+    return std::nullopt;
   }
 };
 
@@ -60,8 +59,9 @@ int main() {
       }
       common::Player player(real, *reader,
                             {[](const std::string& warning) { web::ReportWatchWarning(warning); }});
-      frontend::Game game(player.Services());
+      // The game asks its first questions as it is made: a recording may end before it shows.
       try {
+        frontend::Game game(player.Services());
         frontend::RunWindow(game);
         web::ReportWatchEnd(web::WatchEnd::kComplete);
       } catch (const frontend::ProgramClosed&) {
@@ -83,8 +83,8 @@ int main() {
     common::RecordingHeader header;
     header.build = "glumpo " GLUMPO_VERSION;
     header.settings = {{"program", "glumpo (browser)"}};
-    common::Recorder recorder(real, header,
-                              [&kept](std::span<const std::uint8_t> bytes) { kept.Take(bytes); });
+    common::Recorder recorder(
+        real, header, [&kept](std::span<const std::uint8_t> bytes) { return kept.Take(bytes); });
     kept.recorder = &recorder;
     frontend::Game game(recorder.Services());
     kept.game = &game;

@@ -61,6 +61,13 @@ struct InputEvent {
   int y = 0;
 };
 
+// What the game does with the screen, as the desktop's screensaver and power saving need it.
+enum class Activity {
+  kIdle,     // the attract screen: the desktop's own settings rule
+  kPlaying,  // a game in play: the screen stays on
+  kPaused,   // a paused game: the screen may sleep, as when idle, though the game goes on after
+};
+
 struct KeyState {
   bool downNow = false;
   bool pressedSincePreviousQuery = false;
@@ -137,6 +144,11 @@ class Audio {
   virtual void Silence() = 0;
 };
 
+// The first column of the frame's right margin: the game draws nothing from here to the frame's
+// right edge (its play field ends here), so a note (Display::ShowNote) shown there covers none
+// of the game.
+inline constexpr int kNoteColumn = 487;
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -146,6 +158,13 @@ class Display {
   // outlives the display and holds what was shown until the next Present, so a backend may
   // repaint from it instead of keeping a copy.
   virtual void Present(const Image& frame, std::span<const Rect> dirty) = 0;
+  // A short line of the program's own, shown beside the game and never over it, until the next
+  // note; an empty one takes it away. It tells what the game cannot: that the recording stopped,
+  // or (for a watch) the replay's pace and place. A window draws it in the frame's right margin,
+  // from kNoteColumn on (in full screen across the bar beside the frame too), across when it fits
+  // and down the margin when not; the page shows it over that margin. The frame the game
+  // presents is never changed by it.
+  virtual void ShowNote(std::string_view note) = 0;
 };
 
 class Desktop {
@@ -159,9 +178,9 @@ class Desktop {
                                  std::span<const std::vector<std::uint8_t>> iconPngs) = 0;
   virtual void ShowWindow() = 0;
   // While a game is being played the screen stays on (no screensaver, no power saving); on the
-  // attract screen the desktop's own settings rule. A held game lets the screen sleep whatever
-  // was asked.
-  virtual void KeepAwake(bool awake) = 0;
+  // attract screen and while a game is paused the desktop's own settings rule. A held game lets
+  // the screen sleep whatever was asked.
+  virtual void SetActivity(Activity activity) = 0;
 };
 
 // The services the game runs on, each a part of the backend that serves it. Cheap to copy: it

@@ -6,8 +6,6 @@
 namespace glumpo::common {
 namespace {
 
-constexpr std::int32_t kFlushEveryMs = 500;
-
 Answer Clocked(Ask ask, std::int32_t ms) {
   Answer a;
   a.ask = ask;
@@ -17,19 +15,42 @@ Answer Clocked(Ask ask, std::int32_t ms) {
 
 }  // namespace
 
-Recorder::Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink)
-    : inner_(inner), writer_(header), sink_(std::move(sink)) {
+Recorder::Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink,
+                   RecorderOptions options)
+    : inner_(inner), writer_(header), sink_(std::move(sink)), options_(std::move(options)) {
   Flush();
 }
 
-void Recorder::Write(const Answer& a, std::int32_t arg) {
-  if (!finished_) writer_.Add(a, arg);
+void Recorder::Write(const Answer& a, const Question& q) {
+  if (options_.asked)
+    options_.asked(q);
+  if (!finished_ && !stopped_)
+    writer_.Add(a, q);
+}
+
+// A rest is where the bytes go out (the game waits there anyway), whole blocks of about a second.
+void Recorder::Rested() {
+  if (MsUntil(writer_.Clock(), writer_.BlockStart()) < kBlockMs)
+    return;
+  writer_.EndBlock();
+  Flush();
 }
 
 void Recorder::Flush() {
+  if (stopped_)
+    return;
   const std::vector<std::uint8_t> bytes = writer_.Take();
-  if (!bytes.empty()) sink_(bytes);
-  flushedAt_ = writer_.Clock();
+  if (bytes.empty())
+    return;
+  if (const std::optional<std::string> failed = sink_(bytes))
+    Stop(*failed);
+}
+
+void Recorder::Stop(const std::string& reason) {
+  stopped_ = true;
+  inner_.display.ShowNote("Recording stopped: " + reason);
+  if (options_.stopped)
+    options_.stopped(reason);
 }
 
 void Recorder::Finish() {
@@ -40,33 +61,32 @@ void Recorder::Finish() {
 }
 
 std::vector<std::uint8_t> Recorder::EndMark() const {
-  return finished_ ? std::vector<std::uint8_t>{} : writer_.EndMark();
+  return finished_ || stopped_ ? std::vector<std::uint8_t>{} : writer_.EndMark();
 }
 
 std::int32_t Recorder::NowMs() {
   const std::int32_t now = inner_.clock.NowMs();
-  Write(Clocked(Ask::kNow, now), 0);
+  Write(Clocked(Ask::kNow, now), {Ask::kNow});
   return now;
 }
 
-// A rest is where the bytes go out: the game waits there anyway.
 void Recorder::SleepMs(int ms) {
   inner_.clock.SleepMs(ms);
-  Write(Clocked(Ask::kSleep, inner_.clock.NowMs()), ms);
-  if (MsUntil(writer_.Clock(), flushedAt_) >= kFlushEveryMs) Flush();
+  Write(Clocked(Ask::kSleep, inner_.clock.NowMs()), {Ask::kSleep, ms});
+  Rested();
 }
 
 void Recorder::WaitForEvent(std::int32_t deadlineMs) {
   inner_.events.WaitForEvent(deadlineMs);
-  Write(Clocked(Ask::kWait, inner_.clock.NowMs()), deadlineMs);
-  if (MsUntil(writer_.Clock(), flushedAt_) >= kFlushEveryMs) Flush();
+  Write(Clocked(Ask::kWait, inner_.clock.NowMs()), {Ask::kWait, deadlineMs});
+  Rested();
 }
 
 platform::KeyState Recorder::PollKey(int keyCode) {
   Answer a;
   a.ask = Ask::kKey;
   a.key = inner_.keys.PollKey(keyCode);
-  Write(a, keyCode);
+  Write(a, {Ask::kKey, keyCode});
   return a.key;
 }
 
@@ -74,7 +94,7 @@ bool Recorder::EventPending() {
   Answer a;
   a.ask = Ask::kPending;
   a.yes = inner_.events.EventPending();
-  Write(a, 0);
+  Write(a, {Ask::kPending});
   return a.yes;
 }
 
@@ -82,7 +102,7 @@ std::optional<platform::InputEvent> Recorder::NextEvent() {
   Answer a;
   a.ask = Ask::kEvent;
   a.event = inner_.events.NextEvent();
-  Write(a, 0);
+  Write(a, {Ask::kEvent});
   return a.event;
 }
 
@@ -90,7 +110,7 @@ int Recorder::ShowCursor(bool show) {
   Answer a;
   a.ask = Ask::kCursor;
   a.cursor = inner_.cursor.ShowCursor(show);
-  Write(a, show ? 1 : 0);
+  Write(a, {Ask::kCursor, show ? 1 : 0});
   return a.cursor;
 }
 
@@ -98,7 +118,7 @@ bool Recorder::ProgramFileExists(std::string_view name) {
   Answer a;
   a.ask = Ask::kExists;
   a.yes = inner_.files.ProgramFileExists(name);
-  Write(a, 0);
+  Write(a, {Ask::kExists, name});
   return a.yes;
 }
 
@@ -108,7 +128,7 @@ std::optional<std::vector<std::uint8_t>> Recorder::ReadProgramFile(std::string_v
   Answer a;
   a.ask = Ask::kRead;
   if (bytes) a.read = {bytes->size(), Digest(*bytes)};
-  Write(a, 0);
+  Write(a, {Ask::kRead, name, maxBytes});
   return bytes;
 }
 
@@ -124,7 +144,7 @@ std::optional<platform::Image> Recorder::DecodePicture(std::span<const std::uint
     a.width = picture->width;
     a.height = picture->height;
   }
-  Write(a, 0);
+  Write(a, {Ask::kPicture});
   return picture;
 }
 
@@ -143,30 +163,38 @@ void Player::PaceTo(std::int32_t recordedMs) {
   }
 }
 
-std::int32_t Player::NowMs() { return reader_.Next(Ask::kNow, 0).clock; }
-
-void Player::SleepMs(int ms) { PaceTo(reader_.Next(Ask::kSleep, ms).clock); }
-
-void Player::WaitForEvent(std::int32_t deadlineMs) {
-  PaceTo(reader_.Next(Ask::kWait, deadlineMs).clock);
+std::int32_t Player::NowMs() {
+  return reader_.Next({Ask::kNow}).clock;
 }
 
-platform::KeyState Player::PollKey(int keyCode) { return reader_.Next(Ask::kKey, keyCode).key; }
+void Player::SleepMs(int ms) {
+  PaceTo(reader_.Next({Ask::kSleep, ms}).clock);
+}
 
-bool Player::EventPending() { return reader_.Next(Ask::kPending, 0).yes; }
+void Player::WaitForEvent(std::int32_t deadlineMs) {
+  PaceTo(reader_.Next({Ask::kWait, deadlineMs}).clock);
+}
+
+platform::KeyState Player::PollKey(int keyCode) {
+  return reader_.Next({Ask::kKey, keyCode}).key;
+}
+
+bool Player::EventPending() {
+  return reader_.Next({Ask::kPending}).yes;
+}
 
 std::optional<platform::InputEvent> Player::NextEvent() {
-  return reader_.Next(Ask::kEvent, 0).event;
+  return reader_.Next({Ask::kEvent}).event;
 }
 
 int Player::ShowCursor(bool show) {
-  const int count = reader_.Next(Ask::kCursor, show ? 1 : 0).cursor;
+  const int count = reader_.Next({Ask::kCursor, show ? 1 : 0}).cursor;
   real_.cursor.ShowCursor(show);  // the pointer shows and hides as it did
   return count;
 }
 
-bool Player::ProgramFileExists(std::string_view) {
-  return reader_.Next(Ask::kExists, 0).yes;
+bool Player::ProgramFileExists(std::string_view name) {
+  return reader_.Next({Ask::kExists, name}).yes;
 }
 
 void Player::WarnOtherArtwork(std::string_view what) {
@@ -180,7 +208,7 @@ void Player::WarnOtherArtwork(std::string_view what) {
 
 std::optional<std::vector<std::uint8_t>> Player::ReadProgramFile(std::string_view name,
                                                                  std::size_t maxBytes) {
-  const FileRead recorded = reader_.Next(Ask::kRead, 0).read;
+  const FileRead recorded = reader_.Next({Ask::kRead, name, maxBytes}).read;
   if (recorded.length == 0) return std::nullopt;  // the run had no such file
   std::optional<std::vector<std::uint8_t>> bytes = real_.files.ReadProgramFile(name, maxBytes);
   const bool same = bytes && bytes->size() == recorded.length && Digest(*bytes) == recorded.digest;
@@ -190,7 +218,7 @@ std::optional<std::vector<std::uint8_t>> Player::ReadProgramFile(std::string_vie
 }
 
 std::optional<platform::Image> Player::DecodePicture(std::span<const std::uint8_t> file) {
-  const Answer recorded = reader_.Next(Ask::kPicture, 0);
+  const Answer recorded = reader_.Next({Ask::kPicture});
   if (recorded.width == 0) return std::nullopt;  // it did not decode in the run
   std::optional<platform::Image> picture = real_.pictures.DecodePicture(file);
   if (picture && picture->width == recorded.width && picture->height == recorded.height)

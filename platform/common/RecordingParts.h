@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,12 +14,24 @@
 
 namespace glumpo::common {
 
-// Where the recorder's bytes go, in the order written.
-using RecordingSink = std::function<void(std::span<const std::uint8_t>)>;
+// Where the recorder's bytes go, in the order written, each piece whole entries. It answers
+// nothing when every byte went where it belongs, else the reason why not (the system's).
+using RecordingSink = std::function<std::optional<std::string>(std::span<const std::uint8_t>)>;
+
+struct RecorderOptions {
+  // Told at once, with the sink's reason, when a piece could not be written: the recording
+  // stops there.
+  std::function<void(const std::string& reason)> stopped;
+  // Told every question the game asks, as it is answered.
+  std::function<void(const Question&)> asked;
+};
 
 // The answering services of `inner`, each answer written to the sink; the other services are
-// the inner ones. The bytes go out at least every half second of the game's clock, so a run
-// that is killed leaves a recording up to about then; the end mark goes out with Finish.
+// the inner ones. The bytes go out in blocks of about a second of the game's clock, so a run
+// that is killed leaves a recording up to about then; the end mark goes out with Finish. At the
+// first piece the sink could not take the recording stops: nothing more is written (what was
+// written is a recording of the run up to there), the note beside the frame says so, the owner
+// is told, and the game plays on.
 class Recorder final : public platform::Backend,
                        public platform::Clock,
                        public platform::Keyboard,
@@ -27,7 +40,8 @@ class Recorder final : public platform::Backend,
                        public platform::Files,
                        public platform::Pictures {
  public:
-  Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink);
+  Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink,
+           RecorderOptions options = {});
   ~Recorder() override { Finish(); }
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -42,6 +56,8 @@ class Recorder final : public platform::Backend,
   // run up to here, finished, while the recording goes on. Empty once finished.
   std::vector<std::uint8_t> EndMark() const;
   std::uint64_t Answers() const { return writer_.Answers(); }
+  // Whether the sink failed and the recording stopped.
+  bool Stopped() const { return stopped_; }
 
   std::int32_t NowMs() override;
   void SleepMs(int ms) override;
@@ -59,14 +75,18 @@ class Recorder final : public platform::Backend,
   std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
 
  private:
-  void Write(const Answer& a, std::int32_t arg);
+  void Write(const Answer& a, const Question& q);
+  // At a sleep or a wait: ends the block under way once it holds a second of play, and sends it.
+  void Rested();
   void Flush();
+  void Stop(const std::string& reason);
 
   platform::Platform inner_;
   RecordingWriter writer_;
   RecordingSink sink_;
-  std::int32_t flushedAt_ = 0;
+  RecorderOptions options_;
   bool finished_ = false;
+  bool stopped_ = false;
 };
 
 // The watcher asked to stop (Esc or a close request).
@@ -105,6 +125,8 @@ class Player final : public platform::Backend,
   }
   // The game's clock as last answered, without asking the recording.
   std::int32_t Now() const { return reader_.Clock(); }
+  // Whether the game has shown its window: a recording that ends before has nothing to show.
+  bool Shown() const { return shown_; }
 
   std::int32_t NowMs() override;
   void SleepMs(int ms) override;
@@ -124,9 +146,12 @@ class Player final : public platform::Backend,
   void OpenAddress(std::string_view) override {}  // a recorded click opens nothing
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
-  void ShowWindow() override { real_.desktop.ShowWindow(); }
-  // A watched game keeps the screen on as the game did.
-  void KeepAwake(bool awake) override { real_.desktop.KeepAwake(awake); }
+  void ShowWindow() override {
+    shown_ = true;
+    real_.desktop.ShowWindow();
+  }
+  // A watched game keeps the screen on, and lets it sleep, as the game did.
+  void SetActivity(platform::Activity activity) override { real_.desktop.SetActivity(activity); }
 
  private:
   void PaceTo(std::int32_t recordedMs);
@@ -137,6 +162,7 @@ class Player final : public platform::Backend,
   PlayerOptions options_;
   std::int32_t offset_ = 0;
   bool warned_ = false;
+  bool shown_ = false;
 };
 
 }  // namespace glumpo::common

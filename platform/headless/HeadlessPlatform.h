@@ -80,12 +80,14 @@ class HeadlessPlatform : public platform::Backend,
   // The frame as last presented (the window's own frame, which stays alive with the game).
   const platform::Image* LastFrame() const { return lastFrame_; }
   const std::string& Caption() const { return caption_; }
+  // Every note shown beside the frame (Display::ShowNote), in order: the last one shows.
+  const std::vector<std::string>& Notes() const { return notes_; }
   // The icon file's bytes the game gave with its caption.
   // The icon files handed on, one per size.
   const std::vector<std::vector<std::uint8_t>>& Icons() const { return icons_; }
   bool WindowShown() const { return shown_; }
-  // Every KeepAwake request, in order.
-  const std::vector<bool>& AwakeRequests() const { return awakeRequests_; }
+  // Every activity the game announced, in order.
+  const std::vector<platform::Activity>& Activities() const { return activities_; }
   std::int32_t Now() const { return now_; }
 
   // Platform.
@@ -102,11 +104,12 @@ class HeadlessPlatform : public platform::Backend,
   void PlayWave(std::span<const std::uint8_t> wave) override;
   void Silence() override { silences_.push_back(now_); }
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
+  void ShowNote(std::string_view note) override { notes_.emplace_back(note); }
   void OpenAddress(std::string_view address) override;
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override { shown_ = true; }
-  void KeepAwake(bool awake) override { awakeRequests_.push_back(awake); }
+  void SetActivity(platform::Activity activity) override { activities_.push_back(activity); }
 
  private:
   struct Key {
@@ -130,9 +133,10 @@ class HeadlessPlatform : public platform::Backend,
   int presents_ = 0;
   const platform::Image* lastFrame_ = nullptr;
   std::string caption_;
+  std::vector<std::string> notes_;
   std::vector<std::vector<std::uint8_t>> icons_;
   bool shown_ = false;
-  std::vector<bool> awakeRequests_;
+  std::vector<platform::Activity> activities_;
   platform::Text* text_ = nullptr;
   bool keepScreen_ = false;
   platform::Image screen_;

@@ -41,10 +41,16 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // The window mode the display keys asked for: full screen on the desktop's resolution (F11,
   // Alt+Enter) or the window, `sizeSteps` presses of F10 on from the size it has (also when full
   // screen stays, for the window it returns to). One change of the window at most, and none
-  // when nothing differs.
+  // when nothing differs. The window keeps the top-left corner the player gave it through every
+  // size and back from full screen, moved only as far as its screen needs.
   void SetMode(bool fullscreen, int sizeSteps);
   // The last frame dimmed (while the game holds) or as it is; repaints at once.
   void SetDimmed(bool dimmed);
+  // Notes are drawn with `text`, the backend's text part, which outlives the window.
+  void UseNoteText(platform::Text& text) { noteText_ = &text; }
+  // Drawn over the window pixels of the frame's right margin (which the game leaves black) and
+  // the bar beside it; repainted whenever a present covers them. Repaints at once.
+  void ShowNote(std::string_view note) override;
   SDL_Window* Handle() const { return window_.get(); }
   // The frame pixel under a point of the window; nothing on the black border.
   std::optional<Point> ToFrame(Point window) const { return common::ToFrame(placement_, window); }
@@ -53,8 +59,9 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
-  // SDL's screensaver switch; a dimmed (held) window always lets the screensaver work.
-  void KeepAwake(bool awake) override;
+  // SDL's screensaver switch, off only while a game is played; a dimmed (held) window always
+  // lets the screensaver work.
+  void SetActivity(platform::Activity activity) override;
   // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell;
   // a burst of requests opens one page.
   void OpenAddress(std::string_view address) override;
@@ -66,13 +73,24 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // Paints the window pixels of `area` from the kept frame, scaled, into the window surface and
   // returns the rectangle it covered (clipped to the surface).
   SDL_Rect PaintScaled(SDL_Surface* surface, const platform::Rect& area, bool& ok);
-  // Gives the window its size and centres it on the usable area of its display.
+  // The window pixels a note may take: right of the frame's column kNoteColumn (and of the seam
+  // a smoothed placement puts there) to the surface's edge, down the shown frame's height.
+  SDL_Rect NoteArea(const SDL_Surface& surface) const;
+  // Draws the note, if any, over the note area, which it paints black first; returns the area
+  // (empty without a note).
+  SDL_Rect PaintNote(SDL_Surface* surface, bool& ok);
+  // Gives the window its size at the player's corner, kept within the usable area of its display.
   void PlaceWindow();
+  // Takes the window's place as the player's corner when somebody else than PlaceWindow put it
+  // there (a drag, the window manager).
+  void NotePlace();
   // Full screen on the desktop's resolution, by SDL, or by covering the screen with the window
-  // where no window manager does it.
+  // where no window manager does it (at once: SDL waits for a window manager's answer).
   void EnterFullscreen();
+  // The window itself covers the screen `bounds`.
+  void CoverScreen(const SDL_Rect& bounds);
   // The usable area of the window's display; nothing when SDL cannot tell.
-  std::optional<Size> Usable() const;
+  std::optional<platform::Rect> Usable() const;
 
   WindowHandle window_;
   // Declared after the window: its thread ends before the window goes.
@@ -90,6 +108,10 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   void ApplyAwake();
   // The frame's size in the window (F10 changes it), which also is the window's size.
   Size windowSize_;
+  // The top-left corner the player gave the window (centred at first), and where PlaceWindow
+  // last put it within its screen.
+  Point corner_;
+  Point placedAt_;
   Size laidOutFor_;
   Placement placement_;
   // The sharp-bilinear taps of the placement's columns and rows.
@@ -98,6 +120,12 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // Scaled pixels on their way into the surface; kept to save an allocation per rectangle.
   std::vector<std::uint32_t> staging_;
   OpenerBursts bursts_;
+  std::string note_;
+  platform::Text* noteText_ = nullptr;
+  // The note rendered at the size of the last placement, as coverage.
+  std::string renderedNote_;
+  int renderedPx_ = 0;
+  platform::TextImage noteImage_;
 };
 
 // The mouse cursor over the window, shown while the desktop's count of requests is >= 0.

@@ -69,6 +69,8 @@ class WebScreen final : public platform::Display, public platform::Cursor {
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
+  // The page shows it over the canvas's right margin, outside the canvas's pixels.
+  void ShowNote(std::string_view note) override;
   int ShowCursor(bool show) override;
 
  private:
@@ -115,7 +117,7 @@ class WebDesktop final : public platform::Desktop {
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
-  void KeepAwake(bool awake) override;
+  void SetActivity(platform::Activity activity) override;
 
  private:
   common::Size frame_;

@@ -33,8 +33,8 @@ EM_JS(void, web_replay_watch_ended, (int how, const char* reason, int length),
 EM_JS(void, web_replay_warn, (const char* warning, int length),
       { Module.glumpoReplays.warn(UTF8ToString(warning, length)); });
 
-// Room for the longest end mark (a run of up to 2^24 answers and its flag in a varint).
-constexpr std::size_t kEndMarkRoom = 8;
+// Room for the longest end mark (a last block).
+constexpr std::size_t kEndMarkRoom = common::kMaxEndMarkBytes;
 
 }  // namespace
 

@@ -17,6 +17,8 @@ EM_JS(void, web_put, (const std::uint32_t* rgba, int width, int height, const in
       { Module.glumpo.put(rgba, width, height, rects, count, frame); });
 EM_JS(void, web_display_gone, (), { Module.glumpo.displayGone(); });
 EM_JS(void, web_cursor, (int shown), { Module.glumpo.cursor(shown); });
+EM_JS(void, web_note, (const char* note, int length, int column),
+      { Module.glumpo.note(UTF8ToString(note, length), column); });
 
 // XRGB8888 as ImageData's bytes R, G, B, A read as one little-endian word.
 constexpr std::uint32_t Rgba(std::uint32_t xrgb) {
@@ -57,6 +59,10 @@ void WebScreen::Present(const platform::Image& frame, std::span<const platform::
   if (!rects.empty())
     web_put(rgba_.data(), frame_.w, frame_.h, rects.data(), static_cast<int>(rects.size() / 4),
             frame.pixels.data());
+}
+
+void WebScreen::ShowNote(std::string_view note) {
+  web_note(note.data(), static_cast<int>(note.size()), platform::kNoteColumn);
 }
 
 int WebScreen::ShowCursor(bool show) {

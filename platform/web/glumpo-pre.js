@@ -431,7 +431,7 @@
   // any later press) resumes it, so the first COIN sounds at most the tap's length late. Nothing
   // waits on resume(): without a sound device Firefox never settles it.
   let audio = null;   // made at the first press
-  let voice = null;   // the clip that plays
+  let voice = null;   // the clip that plays: { source, gain }
   const clips = new Map();  // clip address -> AudioBuffer, or null for a clip that cannot play
   function resumeAudio() {
     if (!audio || audio.state !== 'suspended') return;
@@ -484,9 +484,24 @@
     }
     return null;
   }
+  // A clip cut by the next one (or by a silence) does not stop dead, which would click (a step of
+  // its whole level), but fades out beneath it, as on the desktop: each clip plays through a gain
+  // of its own, which the cut ramps from full to nothing over 3 ms, and its source stops at the
+  // ramp's end. The clip that cuts it starts at once.
+  const kFadeSeconds = 0.003;
+  function fadeOut(cut) {
+    const now = audio.currentTime, end = now + kFadeSeconds;
+    try {
+      cut.gain.gain.setValueAtTime(1, now);
+      cut.gain.gain.linearRampToValueAtTime(0, end);
+      cut.source.stop(end);
+    } catch (e) {
+      // already ended
+    }
+  }
   g.silence = () => {
     if (voice) {
-      try { voice.stop(); } catch (e) { /* already ended */ }
+      fadeOut(voice);
       voice = null;
     }
   };
@@ -506,13 +521,17 @@
     const buffer = clips.get(key);
     if (!buffer) return;
     const source = audio.createBufferSource();
+    const gain = audio.createGain();
     source.buffer = buffer;
-    source.connect(audio.destination);
+    source.connect(gain);
+    gain.connect(audio.destination);
+    const playing = { source, gain };
     source.onended = () => {
-      if (voice === source) voice = null;
+      if (voice === playing) voice = null;
+      gain.disconnect();
     };
     source.start();
-    voice = source;
+    voice = playing;
   };
 
   // ---- Sleeping. After a touch starts, the browser holds timers back for up to about 100 ms
@@ -617,6 +636,8 @@
       draw();
     });
   };
+  // Whether a present still waits for its animation frame (the test driver reads after it).
+  g.drawPending = () => drawBooked;
   // The display goes (the program's end): what it presented last is drawn, and its pixels let go.
   g.displayGone = () => {
     draw();
@@ -678,6 +699,44 @@
     if (asked && typeof asked.catch === 'function') asked.catch(() => {});
   };
 
+  // ---- The note beside the frame (WebScreen::ShowNote): over the canvas's right margin, from
+  // the frame's column `column` to the page's edge, never in the canvas's pixels; across where
+  // it fits, else down the margin, as the desktop's window draws it.
+  let noteBox = null;
+  let noteColumn = frameW;
+  function placeNote() {
+    if (!noteBox || noteBox.hidden) return;
+    const r = canvas.getBoundingClientRect();
+    const left = r.left + r.width * noteColumn / frameW;
+    const scale = r.height / frameH;
+    Object.assign(noteBox.style, { left: left + 'px', top: r.top + 'px', height: r.height + 'px',
+                                   width: Math.max(0, window.innerWidth - left) + 'px',
+                                   fontSize: Math.max(9, 12 * scale) + 'px',
+                                   padding: (4 * scale) + 'px' });
+    noteBox.classList.remove('down');
+    noteBox.classList.toggle('down', noteBox.scrollWidth > noteBox.clientWidth);
+  }
+  g.note = (text, column) => {
+    if (!noteBox) {
+      noteBox = document.createElement('div');
+      noteBox.id = 'frame-note';
+      noteBox.setAttribute('role', 'status');
+      noteBox.style.cssText = 'position: fixed; box-sizing: border-box; overflow: hidden; ' +
+        'white-space: nowrap; pointer-events: none; color: #ffc040; line-height: 1.2; z-index: 4; ' +
+        'font-family: "DejaVu Sans", sans-serif;';
+      const style = document.createElement('style');
+      style.textContent = '#frame-note.down { writing-mode: vertical-rl; }';
+      document.head.appendChild(style);
+      document.body.appendChild(noteBox);
+    }
+    noteColumn = column;
+    noteBox.textContent = text;
+    noteBox.hidden = text === '';
+    placeNote();
+  };
+  window.addEventListener('resize', placeNote);
+  document.addEventListener('fullscreenchange', () => requestAnimationFrame(placeNote));
+
   // ---- The desktop
   g.open = (address) => {
     window.open(address, '_blank', 'noopener');
@@ -690,26 +749,30 @@
     const link = document.querySelector('link[rel="icon"]');
     if (link) link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
   };
-  // A game in play keeps the screen on (the Screen Wake Lock API, where the browser has it); the
-  // browser drops the lock when the page is hidden, so it is asked for again when it shows.
+  // A game in play keeps the screen on (the Screen Wake Lock API, where the browser has it); a
+  // paused one lets it sleep, though it is still a game (g.awake, which the page's offer of a new
+  // version waits on). The browser drops the lock when the page is hidden, so it is asked for
+  // again when it shows.
   g.awake = false;
+  g.paused = false;
   g.wakeLock = null;
-  g.keepAwake = (awake) => {
+  g.keepAwake = (awake, paused) => {
     g.awake = awake;
-    if (!awake) {
+    g.paused = awake && paused;
+    if (!awake || g.paused) {
       if (g.wakeLock) g.wakeLock.release().catch(() => {});
       g.wakeLock = null;
     } else if (!g.wakeLock && document.visibilityState === 'visible') {
       const wakeLock = navigator.wakeLock;  // eslint-disable-line compat/compat -- checked here
       if (!wakeLock) return;
       wakeLock.request('screen').then((sentinel) => {
-        if (g.awake && !g.wakeLock) g.wakeLock = sentinel;
+        if (g.awake && !g.paused && !g.wakeLock) g.wakeLock = sentinel;
         else sentinel.release().catch(() => {});
         sentinel.addEventListener('release', () => { if (g.wakeLock === sentinel) g.wakeLock = null; });
       }).catch(() => {});
     }
   };
-  document.addEventListener('visibilitychange', () => { if (g.awake) g.keepAwake(true); });
+  document.addEventListener('visibilitychange', () => { if (g.awake) g.keepAwake(true, g.paused); });
   // The program has ended (Esc): the page says so and how to start again.
   g.ended = () => {
     g.hasEnded = true;

@@ -1,7 +1,8 @@
 // The browser build in a real headless Chromium (Debian's, driven by playwright-core): the attract
-// screen, a game start, steering, pause, the help link at two sizes, Esc, and the files: absent
-// ones behave as on the desktop, a listed one that is not served gives no picture. The canvas is
-// compared with the frame the game presented and with known pixels, never with stored screenshots.
+// screen, a game start, steering, pause, the help link at two sizes, Esc, a cut clip's fade, and
+// the files: absent ones behave as on the desktop, a listed one that is not served gives no
+// picture. The canvas is compared with the frame the game presented and with known pixels, never
+// with stored screenshots.
 //   node browser-test.mjs SITE_FOLDER PYTHON
 import { serve as serveWith, launchChromium } from '../../tools/web/harness.mjs';
 import { installProbes } from './frame-probes.mjs';
@@ -229,6 +230,8 @@ async function fullGame(browser, address) {
         await page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter) === 'none',
         'with the focus back the game goes on');
 
+  const wakeLocks = () => page.evaluate(() => Module.glumpo.wakeLocks());
+  check(await wakeLocks() === 1, 'in play the page holds one screen wake lock');
   await page.keyboard.press('p', { delay: 60 });
   await page.waitForTimeout(300);
   const pausedA = await screenshotOfCanvas(page);
@@ -236,9 +239,12 @@ async function fullGame(browser, address) {
   const pausedB = await screenshotOfCanvas(page);
   check(pausedA.equals(pausedB), 'P pauses: two screenshots 2 s apart are identical');
   check(await probe(page, 'canvasMismatch') === 0, 'paused, the canvas shows the frame the game presented');
+  check(await wakeLocks() === 0 && await page.evaluate(() => Module.glumpo.awake),
+        'paused, the page lets the screen sleep and the game still counts as on');
   await page.keyboard.press('p', { delay: 60 });
   await page.waitForTimeout(600);
   check(!(await screenshotOfCanvas(page)).equals(pausedB), 'P again resumes the game');
+  check(await wakeLocks() === 1, 'resumed, the page holds its wake lock again');
 
   await page.keyboard.press('Escape');
   await until(page, 'Esc ends the program and the page says how to start again', async () =>
@@ -254,7 +260,8 @@ async function fullGame(browser, address) {
 
 // In play the game presents every 10 ms; the canvas gets the union of what changed once per
 // animation frame, in the animation frame's callback, never inside the game's frame; and whenever
-// that draw is done the canvas shows the game's last frame, whatever came in between.
+// that draw is done the canvas shows the game's last frame, whatever came in between. (Fewer
+// draws than presents depends on the machine's pace; behindAnotherTab holds a long burst to one.)
 async function presentsInPlay(page) {
   const r = await page.evaluate(async () => {
     const g = Module.glumpo;
@@ -272,7 +279,7 @@ async function presentsInPlay(page) {
              outside: g.draws.outsideFrames - outside, most: Math.max(0, ...perFrame.values()), mismatches };
   });
   console.log(`     ${r.presents} presents, ${r.draws} draws in ${r.frames} animation frames`);
-  check(r.draws > 0 && r.outside === 0 && r.most === 1 && r.draws < r.presents,
+  check(r.draws > 0 && r.outside === 0 && r.most === 1 && r.draws <= r.presents,
         `in play the canvas is drawn once per animation frame at most, never outside one (${JSON.stringify(r)})`);
   check(r.mismatches.every((n) => n === 0), 'each time it has drawn, the canvas shows the game\'s last frame');
 }
@@ -458,8 +465,7 @@ async function failedStarts(browser, address) {
   const folder = siteWithout([], false);
   const wasm = path.join(folder, 'glumpo.wasm');
   fs.writeFileSync(wasm, Buffer.alloc(fs.statSync(wasm).size, 0x2a));  // the listed length, no wasm
-  // Its compressed copies go too: serve.py would send the good program in their place.
-  for (const copy of ['.gz', '.br']) fs.rmSync(wasm + copy, { force: true });
+  for (const copy of ['.gz', '.br']) fs.rmSync(wasm + copy, { force: true });  // no compressed copy of the real one
   const noWasm = await serve(folder);
   servers.push(noWasm);
   const cases = [
@@ -718,6 +724,120 @@ async function newBuild(browser) {
   await context.close();
 }
 
+// A cut clip fades out beneath the next one instead of stopping dead, which would click. The
+// page's audio context is made an offline one, so that what the page plays can be rendered and
+// read; two clips of a held level with smooth edges (as in the desktop's playback test) go through
+// the page's own play and silence: a clip cut by another, by itself and by a silence. No two
+// neighbouring samples of the render lie further apart than 1/32 of full scale (a clip stopped
+// dead steps by its whole level); the clip that cuts starts at once, as it sounds alone, and
+// 3 ms after each cut the cut clip is gone and its source has ended.
+async function cutClipsFade(browser, address) {
+  console.log('-- a cut clip fades out');
+  const offline = (rate) => {
+    const Offline = window.OfflineAudioContext;
+    window.AudioContext = function () {
+      window.offlineSound = new Offline(1, rate, rate);  // a second of it
+      return window.offlineSound;
+    };
+  };
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 },
+                                             { content: `(${offline})(48000);` });
+  await page.keyboard.press('Shift');  // a gesture the game ignores: the context, no clip
+  await page.waitForTimeout(100);
+  const r = await page.evaluate(async () => {
+    const g = Module.glumpo, audio = window.offlineSound;
+    if (!audio) return { error: 'no audio context' };
+    // 22050 Hz, 8 bits, mono: a held level (+ or -) with 20 ms cosine edges.
+    const kRate = 22050, kLevel = 47;
+    const samples = (frames, sign) => Array.from({ length: frames }, (_, i) => {
+      const edge = kRate / 50, inside = Math.min(i, frames - 1 - i);
+      const rise = inside >= edge ? 1 : 0.5 - 0.5 * Math.cos(Math.PI * inside / edge);
+      return Math.round(128 + sign * kLevel * rise);
+    });
+    const wave = (data) => {
+      const bytes = new Uint8Array(44 + data.length + (data.length & 1));
+      const v = new DataView(bytes.buffer);
+      const tag = (at, t) => { for (let i = 0; i < 4; ++i) bytes[at + i] = t.charCodeAt(i); };
+      tag(0, 'RIFF'); v.setUint32(4, bytes.length - 8, true); tag(8, 'WAVE');
+      tag(12, 'fmt '); v.setUint32(16, 16, true); v.setUint16(20, 1, true); v.setUint16(22, 1, true);
+      v.setUint32(24, kRate, true); v.setUint32(28, kRate, true); v.setUint16(32, 1, true);
+      v.setUint16(34, 8, true); tag(36, 'data'); v.setUint32(40, data.length, true);
+      bytes.set(data, 44);
+      const ptr = _malloc(bytes.length);
+      HEAPU8.set(bytes, ptr);
+      return { ptr, length: bytes.length };
+    };
+    const longData = samples(2 * kRate, 1), otherData = samples(kRate / 5, -1);
+    const long = wave(longData), other = wave(otherData);
+    const cuts = [];
+    const at = (t, what) => audio.suspend(t).then(() => {
+      cuts.push(Math.round(audio.currentTime * audio.sampleRate));
+      what();
+      audio.resume();
+    });
+    g.play(long.ptr, long.length);
+    at(0.15, () => g.play(other.ptr, other.length));  // cut by another clip
+    at(0.45, () => g.play(long.ptr, long.length));    // nothing to cut: the other has ended
+    at(0.6, () => g.play(long.ptr, long.length));     // cut by itself
+    at(0.8, () => g.silence());                       // cut by a silence
+    const out = (await audio.startRendering()).getChannelData(0);
+    await new Promise((resolve) => setTimeout(resolve, 200));  // for the sources' ended events
+    const s = g.sound();
+    // The other clip and the long one, each alone from its start, as references.
+    const alone = async (data) => {
+      const c = new OfflineAudioContext(1, audio.length, audio.sampleRate);
+      const b = new AudioBuffer({ length: data.length, numberOfChannels: 1, sampleRate: kRate });
+      b.copyToChannel(Float32Array.from(data, (x) => (x - 128) / 128), 0);
+      const s = c.createBufferSource();
+      s.buffer = b;
+      s.connect(c.destination);
+      s.start();
+      return (await c.startRendering()).getChannelData(0);
+    };
+    const refOther = await alone(otherData), refLong = await alone(longData);
+    let steepest = 0, where = 0;
+    for (let i = 1; i < out.length; ++i) {
+      const d = Math.abs(out[i] - out[i - 1]);
+      if (d > steepest) { steepest = d; where = i; }
+    }
+    // After a cut and its fade (and a render quantum to spare) only the new clip is heard.
+    const settle = Math.ceil(0.003 * audio.sampleRate) + 128;
+    const differ = (from, to, ref, start) => {
+      let most = 0;
+      for (let i = from; i < to; ++i) most = Math.max(most, Math.abs(out[i] - (ref ? ref[i - start] : 0)));
+      return most;
+    };
+    const [c1, c2, c3, c4] = cuts;
+    return {
+      cuts, rate: audio.sampleRate, steepest, where,
+      levels: cuts.map((c) => out[c - 1]),                       // what each cut cut
+      afterOther: differ(c1 + settle, c2, refOther, c1),         // the other, alone
+      afterItself: differ(c3 + settle, c4, refLong, c3),         // the long clip anew, alone
+      afterSilence: differ(c4 + settle, out.length, null, 0),    // nothing
+      asked: s.asked.length, starts: s.starts.length,
+      ended: s.starts.filter((x) => x.endedAt > 0).length, playing: s.playing,
+    };
+  });
+  const level = 47 / 128;
+  check(r.cuts && r.cuts.length === 4 && r.asked === 4 && r.starts === 4,
+        `four clips asked for and started, the render's four moments reached ` +
+        `(${r.error || `${r.asked} asked, ${r.starts} started, cuts at ${JSON.stringify(r.cuts)}`})`);
+  if (r.cuts && r.cuts.length === 4) {
+    const cutAt = [r.levels[0], r.levels[2], r.levels[3]];
+    check(cutAt.every((x) => Math.abs(x - level) < 0.01),
+          `each cut comes while the cut clip holds its level ${level.toFixed(3)} (${cutAt.map((x) => x.toFixed(3))})`);
+    console.log(`figures: the steepest step of the render is ${r.steepest.toFixed(4)} of full scale, ` +
+                `at ${(r.where / r.rate * 1000).toFixed(1)} ms (cuts at ${r.cuts.map((c) => (c / r.rate * 1000).toFixed(1))} ms)`);
+    check(r.steepest <= 1 / 32, `no step between two samples above 1/32 of full scale (${r.steepest.toFixed(4)})`);
+    check(r.afterOther < 1e-6 && r.afterItself < 1e-6,
+          `3 ms after a cut the new clip sounds as it does alone, started at once (${r.afterOther}, ${r.afterItself})`);
+    check(r.afterSilence === 0 && r.ended === 4 && !r.playing,
+          `3 ms after a silence nothing sounds, every clip's source has ended (${r.afterSilence}, ${r.ended} ended)`);
+  }
+  check(seen.errors.length === 0, `no console error ${JSON.stringify(seen.errors)}`);
+  await context.close();
+}
+
 const servers = [];
 const browser = await launchChromium();
 try {
@@ -729,6 +849,7 @@ try {
     await phone(browser, whole.address, null);
   } else {
     await controller(browser, whole.address);
+    await cutClipsFade(browser, whole.address);
     const docs = process.env.GLUMPO_UPDATE_DOCS === '1' ? path.resolve(tools, '../../docs') : null;
     await phone(browser, whole.address, docs);
     await widerPhone(browser, whole.address, docs);

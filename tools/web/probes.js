@@ -4,9 +4,10 @@
 // frame's work and sleep, the canvas's draws), presentedFrame() (the game's last frame as RGBA),
 // settled() (resolves once the canvas has drawn what was presented), draws (what the canvas drew,
 // and when), made (each text line measured and drawn, each picture decoded, as the game got them,
-// hashed) and sound() (the audio context, the clips made and started, one playing); and
-// window.glumpoSeen, what the page did that an engine's driver may not tell: its errors, and the
-// files it saved while asked to keep them instead.
+// hashed), sound() (the audio context, the clips made, asked for and started, one playing) and
+// wakeLocks() (the screen wake locks the page holds, from a stand-in for the browser's, which
+// headless browsers refuse); and window.glumpoSeen, what the page did that an engine's driver may
+// not tell: its errors, and the files it saved while asked to keep them instead.
 (function () {
   'use strict';
   const seen = { errors: [], downloads: [], catchDownloads: false };
@@ -33,7 +34,7 @@
   };
 
   // Sound, watched from outside the page's code: the context, the buffers, the sources started.
-  const sound = { started: false, clips: 0, playing: null, context: null, starts: [] };
+  const sound = { started: false, clips: 0, playing: null, context: null, starts: [], asked: [] };
   const RealContext = window.AudioContext;
   if (RealContext) {
     window.AudioContext = class extends RealContext {
@@ -114,11 +115,40 @@
     };
   }
 
+  // Screen wake locks: each request gives a lock that counts as held until it is released.
+  let locksHeld = 0;
+  Object.defineProperty(navigator, 'wakeLock', {
+    configurable: true,
+    value: {
+      request: async (type) => {
+        if (type !== 'screen') throw new TypeError('no such wake lock: ' + type);
+        ++locksHeld;
+        const lock = new EventTarget();
+        lock.type = type;
+        lock.released = false;
+        lock.release = async () => {
+          if (lock.released) return;
+          lock.released = true;
+          --locksHeld;
+          lock.dispatchEvent(new Event('release'));
+        };
+        return lock;
+      },
+    },
+  });
+
   // The page hands its browser side over once it is set up (glumpo-pre.js).
   window.glumpoProbes = (g) => {
     g.sound = () => ({ started: sound.started, clips: sound.clips, playing: Boolean(sound.playing),
                        state: sound.context ? sound.context.state : null, madeAt: sound.madeAt || 0,
-                       starts: sound.starts.slice() });
+                       starts: sound.starts.slice(), asked: sound.asked.slice() });
+    // Each clip the game asked the page to play: its address and length in the wasm memory.
+    const play = g.play;
+    g.play = (ptr, length) => {
+      sound.asked.push([ptr, length]);
+      play(ptr, length);
+    };
+    g.wakeLocks = () => locksHeld;
     g.draws = draws;
     g.settled = () => new Promise((resolve) => {
       if (booked === 0) resolve();
