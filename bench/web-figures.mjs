@@ -1,10 +1,13 @@
 // The browser build's figures in Debian's headless Chromium on localhost, each printed beside its
 // target: the frame period in play against the page's own 10 ms sleep, the time and bytes to the
 // first painted attract screen, the main thread's share of a core at rest, memory through a game,
-// and the work of a frame. Prints figures; fails only when it cannot measure.
+// and the work of a frame; then the game's frame in Chromium, Firefox and WebKit side by side.
+// Prints figures; fails only when it cannot measure.
 //   node bench/web-figures.mjs SITE_FOLDER [--runs N] [--play-seconds S]
 //                              [--replays NATIVE_REPLAY WASM_REPLAY_JS]
-import { serve, launchChromium } from '../tools/web/harness.mjs';
+//                              [--rounds N] [--engine-seconds S] [--engines-only]
+import { serve, launchChromium, probedCopy } from '../tools/web/harness.mjs';
+import { launch, engineNames } from '../tools/web/engines.mjs';
 import { throttledLoad, kLink } from '../tools/web/throttled-load.mjs';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -20,6 +23,9 @@ const option = (name, fallback) => {
 };
 const runs = option('--runs', 7);
 const playSeconds = option('--play-seconds', 20);
+const rounds = option('--rounds', 3);
+const engineSeconds = option('--engine-seconds', 15);
+const enginesOnly = args.includes('--engines-only');
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 if (!site) {
   console.error('usage: node bench/web-figures.mjs SITE_FOLDER [--runs N] [--play-seconds S]');
@@ -208,7 +214,7 @@ function replays(native, wasm) {
 }
 
 const replayAt = args.indexOf('--replays');
-if (replayAt >= 0) replays(args[replayAt + 1], args[replayAt + 2]);
+if (replayAt >= 0 && !enginesOnly) replays(args[replayAt + 1], args[replayAt + 2]);
 
 // A first visit on a slow link (tools/web/throttled-load.mjs), the median of a few.
 async function slowLink(browser, address) {
@@ -229,14 +235,100 @@ async function slowLink(browser, address) {
               before.map((r) => `${r.name} ${r.bytes}`).join(', '));
 }
 
-const browser = await launchChromium();
-const server = await serve(site);
+// The options of each engine's run: WebKit's canvas drawn the accelerated way, as players get it
+// (the tests draw it by the CPU: engines.mjs's testOptions).
+const asPlayed = { chromium: {}, firefox: {}, webkit: { acceleratedCanvas: true } };
+
+// One game in one engine: a coin, a start, `seconds` of play (the muncher unsteered, READY! and
+// the deaths between lives not counted); its frames against the sleeps in them. A run whose
+// browser dies is started again, five times at most, and says so: WebKitGTK's accelerated canvas,
+// drawn through Mesa's GL under Xvfb, kills its web process now and then (engines.mjs).
+async function engineFrames(name, address, seconds) {
+  for (let attempt = 1; ; attempt++) {
+    const engine = await launch(name, asPlayed[name]);
+    try {
+      const page = await engine.newPage({ width: 800, height: 700 });
+      await page.goto(address);
+      await page.waitFor(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0, null, 20000);
+      await page.press('5');
+      await page.press('1');
+      await page.waitFor(() => Module.glumpo.timing.frames > 0, null, 15000, 'the first frame of play');
+      const canvasBefore = await page.evaluate(() => {
+        const t = Module.glumpo.timing;
+        t.frames = 0; t.workMs = 0; t.sleptMs = 0; t.putMs = 0; t.puts = 0;
+        return { calls: Module.glumpo.draws.calls, ms: Module.glumpo.draws.ms };
+      });
+      await new Promise((r) => setTimeout(r, seconds * 1000));
+      const t = await page.evaluate(() => {
+        const x = Module.glumpo.timing;
+        return { frames: x.frames, workMs: x.workMs, sleptMs: x.sleptMs, putMs: x.putMs,
+                 canvas: { calls: Module.glumpo.draws.calls, ms: Module.glumpo.draws.ms } };
+      });
+      const calls = t.canvas.calls - canvasBefore.calls;
+      return { version: engine.version, attempts: attempt, frames: t.frames,
+               period: (t.workMs + t.sleptMs) / t.frames, sleep: t.sleptMs / t.frames,
+               work: t.workMs / t.frames, put: t.putMs / t.frames, calls: calls / t.frames,
+               callMs: (t.canvas.ms - canvasBefore.ms) / Math.max(1, calls) };
+    } catch (e) {
+      if (attempt >= 6) throw e;
+      console.log(`  (${name}: ${String(e.message).split('\n')[0]}; that run again)`);
+    } finally {
+      await engine.close();
+    }
+  }
+}
+
+// The three engines side by side, in rounds that rotate their order so that none always runs
+// first or last on a machine whose load drifts.
+async function engines(address) {
+  const seen = Object.fromEntries(engineNames.map((n) => [n, []]));
+  for (let r = 0; r < rounds; r++) {
+    const order = engineNames.slice(r % engineNames.length).concat(engineNames.slice(0, r % engineNames.length));
+    for (const name of order) seen[name].push(await engineFrames(name, address, engineSeconds));
+  }
+  console.log(`the game's frame in three engines: ${rounds} round${rounds === 1 ? '' : 's'} of ${engineSeconds} s of play` +
+              ' each, the engines\' order rotated; WebKit with accelerated canvas drawing, as players get it');
+  const columns = [['engine', 24], ['period', 10], ['its sleep', 10], ['period/sleep', 13], ['frames/s', 9],
+                   ['over Chromium', 14], ['work', 8], ['in g.put', 9], ['puts/frame', 11], ['per put', 8]];
+  const row = (cells) => '  ' + cells.map((c, i) => (i === 0 ? c.padEnd(columns[i][1]) : c.padStart(columns[i][1]))).join(' ');
+  console.log(row(columns.map((c) => c[0])));
+  for (const name of engineNames) {
+    const list = seen[name];
+    const m = (key) => median(list.map((x) => x[key]));
+    const ratios = list.map((x) => x.period / x.sleep);
+    // Frames per second over Chromium's in the same round.
+    const speeds = list.map((x, i) => seen.chromium[i].period / x.period);
+    const again = list.reduce((n, x) => n + x.attempts - 1, 0);
+    console.log(row([list[0].version, f(m('period'), 3) + ' ms', f(m('sleep'), 3) + ' ms', f(median(ratios), 3) + ' x',
+                     f(1000 / m('period'), 1), f(median(speeds), 3) + ' x', f(m('work') * 1000, 0) + ' us',
+                     f(m('put') * 1000, 0) + ' us', f(m('calls'), 2), f(m('callMs') * 1000, 1) + ' us']) +
+                (again ? `  (${again} run${again > 1 ? 's' : ''} started again)` : ''));
+    console.log(`      rounds: period/sleep ${ratios.map((x) => f(x, 3)).join(' ')} (target <= 1.03 x),` +
+                ` over Chromium ${speeds.map((x) => f(x, 3)).join(' ')}`);
+  }
+  console.log('  (medians of the rounds. period/sleep: the frame against the 10 ms sleeps in it, that engine\'s own' +
+              ' timer in the same page; work: what lies between two sleeps; in g.put: the present\'s share of it;' +
+              ' puts: putImageData calls, inside the frame or not)');
+}
+
+const copy = probedCopy(site);
+const probed = await serve(copy.folder);
 try {
-  console.log(`Chromium ${browser.version()}, headless, on ${server.address}`);
-  await slowLink(browser, server.address);
-  await startup(browser, server.address);
-  await inPlay(browser, server.address);
+  if (!enginesOnly) {
+    const browser = await launchChromium();
+    const server = await serve(site);
+    try {
+      console.log(`Chromium ${browser.version()}, headless, on ${server.address}`);
+      await slowLink(browser, server.address);
+      await startup(browser, server.address);
+      await inPlay(browser, server.address);
+    } finally {
+      await browser.close();
+      server.stop();
+    }
+  }
+  await engines(probed.address);
 } finally {
-  await browser.close();
-  server.stop();
+  probed.stop();
+  copy.remove();
 }

@@ -93,8 +93,13 @@ async function watchedAt(context, address) {
 
 // A file chosen with "Watch a replay": it plays over the page, which gets its game back after.
 async function watchedFromFile(page, file, ms) {
+  // A watch still open is replaced by the new one once the file is read: wait for that one.
+  await page.evaluate(() => {
+    const open = document.getElementById('replay-watch');
+    if (open) open.dataset.before = '';
+  });
   await page.setInputFiles('#replay-file', file);
-  const handle = await page.waitForSelector('#replay-watch', { timeout: 5000 });
+  const handle = await page.waitForSelector('#replay-watch:not([data-before])', { timeout: 5000 });
   const frame = await handle.contentFrame();
   const text = await noteOf(frame, ms);
   let rows = null;

@@ -1,7 +1,10 @@
 // What the browser build's tests and figures share: the served folder on a free port of
-// 127.0.0.1, and the headless Chromium they drive.
+// 127.0.0.1, a copy of it with the test probes in its page, and the headless Chromium they drive
+// (engines.mjs drives it beside Firefox and WebKit).
 import { chromium } from 'playwright-core';
 import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -34,6 +37,25 @@ export function chromiumPath() {
   }
 }
 
-export function launchChromium() {
-  return chromium.launch({ executablePath: chromiumPath() });
+export function launchChromium(args = []) {
+  return chromium.launch({ executablePath: chromiumPath(), args });
+}
+
+// A copy of the served folder whose page runs tools/web/probes.js first, as an inline script
+// before its own, listed anew (a new build id, its service worker too): the probes the same way in
+// every engine (WebKit's driver cannot add a script to every page), and kept with the page
+// offline. Gives the copy's folder and remove(), which deletes it.
+export function probedCopy(site, python = 'python3') {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glumpo-probed-'));
+  fs.cpSync(site, folder, { recursive: true });
+  const page = path.join(folder, 'index.html');
+  const html = fs.readFileSync(page, 'utf8');
+  const probes = fs.readFileSync(path.join(tools, 'probes.js'), 'utf8');
+  const at = html.indexOf('<meta charset="utf-8">\n');
+  if (at < 0 || probes.includes('</script')) throw new Error('probedCopy: no place for the probes in ' + page);
+  const head = at + '<meta charset="utf-8">\n'.length;
+  fs.writeFileSync(page, html.slice(0, head) + '<script>\n' + probes + '</script>\n' + html.slice(head));
+  execFileSync(python, [path.join(tools, 'listing.py'), folder, '--worker',
+                        path.join(tools, '../../platform/web/page/sw.js.in')]);
+  return { folder, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
 }

@@ -1,13 +1,38 @@
-// Probes of the page for the browser test and the figures, injected into the real page before its
-// scripts run (Playwright's addInitScript); the served page never loads this file. They add to
-// Module.glumpo: timing (each frame's work and sleep, the canvas's draws), presentedFrame() (the
-// game's last frame as RGBA), settled() (resolves once the canvas has drawn what was presented),
-// draws (what the canvas drew, and when), made (each text line measured and drawn, each picture
-// decoded, as the game got them, hashed), sound() (the audio context, the clips made, asked for
-// and started, one playing) and wakeLocks() (the screen wake locks the page holds, from a
-// stand-in for the browser's, which headless browsers refuse).
+// Probes of the page for the browser tests and the figures, injected into the real page before its
+// scripts run (Playwright's addInitScript, or the first script of a served copy: harness.mjs's
+// probedCopy); the served page never loads this file. They add to Module.glumpo: timing (each
+// frame's work and sleep, the canvas's draws), presentedFrame() (the game's last frame as RGBA),
+// settled() (resolves once the canvas has drawn what was presented), draws (what the canvas drew,
+// and when), made (each text line measured and drawn, each picture decoded, as the game got them,
+// hashed), sound() (the audio context, the clips made, asked for and started, one playing) and
+// wakeLocks() (the screen wake locks the page holds, from a stand-in for the browser's, which
+// headless browsers refuse); and window.glumpoSeen, what the page did that an engine's driver may
+// not tell: its errors, and the files it saved while asked to keep them instead.
 (function () {
   'use strict';
+  const seen = { errors: [], downloads: [], catchDownloads: false };
+  window.glumpoSeen = seen;
+  const consoleError = console.error;
+  console.error = function (...args) {
+    seen.errors.push(args.map(String).join(' '));
+    return consoleError.apply(this, args);
+  };
+  window.addEventListener('error', (e) => {
+    const where = e.filename ? ` @ ${e.filename}:${e.lineno}` : '';
+    seen.errors.push('uncaught: ' + (e.error && e.error.message || e.message) + where);
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    seen.errors.push('unhandled rejection: ' + (e.reason && e.reason.message || e.reason));
+  });
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (seen.catchDownloads && this.download && this.href.startsWith('blob:')) {
+      seen.downloads.push({ name: this.download, href: this.href });
+      return undefined;
+    }
+    return click.call(this);
+  };
+
   // Sound, watched from outside the page's code: the context, the buffers, the sources started.
   const sound = { started: false, clips: 0, playing: null, context: null, starts: [], asked: [] };
   const RealContext = window.AudioContext;
@@ -49,7 +74,7 @@
   // draws), its time, and the animation frame callback it ran in (0: none). The page's animation
   // frame callbacks are counted as they are booked and run, so that a look can wait for the draw
   // outstanding.
-  const draws = { list: [], outsideFrames: 0, ms: 0 };
+  const draws = { list: [], calls: 0, outsideFrames: 0, ms: 0 };
   let frameNumber = 0;
   let inFrame = false;
   let booked = 0;
@@ -83,6 +108,7 @@
       const result = put.apply(this, args);
       const ms = performance.now() - started;
       draws.ms += ms;
+      draws.calls++;
       if (!inFrame) draws.outsideFrames++;
       if (draws.list.length < kKeptDraws) draws.list.push({ at: started, ms, frame: inFrame ? frameNumber : 0, rect: args.slice(3, 7) });
       return result;
