@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WatchedWindow.h"
 #include "frontend/Game.h"
 #include "platform/common/RecordingParts.h"
+#include "platform/common/Watching.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -64,32 +66,25 @@ int Record(platform::Platform real, const std::string& file) {
   return 0;
 }
 
-// After the run the window keeps its last picture until the watcher closes it.
-void HoldUntilLeft(platform::Platform real) {
-  for (;;) {
-    while (const std::optional<platform::InputEvent> e = real.events.NextEvent()) {
-      if (common::EndsWatch(*e)) return;
-    }
-    real.events.WaitForEvent(real.clock.NowMs() + 250);
-  }
-}
-
-int Watch(platform::Platform real, common::RecordingReader& reader, const std::string& file) {
-  common::Player player(real, reader, {[](const std::string& warning) {
-                          std::fprintf(stderr, "glumpo: %s\n", warning.c_str());
-                        }});
-  frontend::Game game(player.Services());
+// The recording under the watcher's controls, until the watcher leaves.
+int Watch(platform::Platform real, std::vector<std::uint8_t> recording, const std::string& file) {
+  common::PlayerOptions options;
+  options.warn = [](const std::string& warning) {
+    std::fprintf(stderr, "glumpo: %s\n", warning.c_str());
+  };
+  bool told = false;
   try {
-    Run(game);
-  } catch (const common::WatchEnded&) {
-    return 0;
-  } catch (const common::RecordingEnd& end) {
-    if (!end.complete) std::fprintf(stderr, "glumpo: %s: the replay ended early (the file is cut short)\n", file.c_str());
+    common::Watch watch(real, std::move(recording), std::move(options));
+    watch.Run(app::WatchedWindow::Make, [&](bool complete) {
+      if (!complete && !told)
+        std::fprintf(stderr, "glumpo: %s: the replay ended early (the file is cut short)\n",
+                     file.c_str());
+      told = true;
+    });
   } catch (const common::RecordingError& e) {
     std::fprintf(stderr, "glumpo: %s: %s\n", file.c_str(), e.what());
     return 2;
   }
-  HoldUntilLeft(real);
   return 0;
 }
 
@@ -105,10 +100,10 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? line.status : 1;
   }
   // A recording that cannot be read is refused before any window opens.
-  std::optional<common::RecordingReader> watched;
+  std::optional<std::vector<std::uint8_t>> watched;
   if (!line.watch.empty()) {
     try {
-      watched.emplace(common::LoadRecordingFile(line.watch));
+      watched = common::LoadRecordingFile(line.watch);
     } catch (const common::RecordingError& e) {
       std::fprintf(stderr, "glumpo: %s: %s\n", line.watch.c_str(), e.what());
       return 2;
@@ -120,7 +115,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!line.record.empty()) return Record(backend->Services(), line.record);
-  if (watched) return Watch(backend->Services(), *watched, line.watch);
+  if (watched)
+    return Watch(backend->Services(), std::move(*watched), line.watch);
   frontend::Game game(backend->Services());
   Run(game);
   return 0;

@@ -15,6 +15,8 @@ namespace glumpo::platform {
 // Windows-style virtual-key codes, the numbers the game's key handler compares with.
 namespace vk {
 inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kHome = 36;
 inline constexpr int kLeft = 37;
 inline constexpr int kUp = 38;
 inline constexpr int kRight = 39;

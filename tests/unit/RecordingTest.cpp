@@ -9,6 +9,7 @@
 
 #include "platform/common/Recording.h"
 #include "platform/common/RecordingParts.h"
+#include "platform/common/Watching.h"
 #include "TestGame.h"
 
 namespace glumpo {

@@ -23,6 +23,7 @@
 #endif
 #include "platform/common/ProgramFiles.h"
 #include "platform/common/RecordingParts.h"
+#include "platform/common/Watching.h"
 
 namespace {
 
