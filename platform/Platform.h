@@ -146,6 +146,10 @@ class Display {
   // the next sleep or wait. The frame outlives the display and holds what was shown until the
   // next Present, so a backend may repaint from it instead of keeping a copy.
   virtual void Present(const Image& frame, std::span<const Rect> dirty) = 0;
+  // Whether a frame presented now is seen: a watch that runs the game on to a later time says
+  // no, and the frame need not be composed until it is seen again (composing changes nothing the
+  // game does). Every display that shows what it is given says yes.
+  virtual bool Shows() { return true; }
 };
 
 class Desktop {

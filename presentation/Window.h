@@ -123,6 +123,8 @@ class Window {
   platform::Display& display_;
   platform::Image frame_;
   std::vector<platform::Rect> dirty_;
+  // Changes presented while the display showed nothing, so not yet composed into the frame.
+  bool unseen_ = false;
 };
 
 }  // namespace glumpo::presentation

@@ -12,6 +12,9 @@ namespace {
 constexpr std::int32_t kGlanceEveryMs = 25;
 // How long a paused watch waits for the watcher before it looks again.
 constexpr std::int32_t kHeldWaitMs = 1000;
+// How long before a jump's end the game composes its frame again, so that it is whole there:
+// longer than any of the game's rests (its timers tick at least every 500 ms).
+constexpr std::int32_t kComposeLeadMs = 1000;
 
 platform::Rect Whole(const platform::Image& frame) {
   return {0, 0, frame.width, frame.height};
@@ -106,6 +109,7 @@ void Player::RunOver(bool atEnd) {
   if (atEnd) {
     at_ = reader_->Clock();
     mode_ = Mode::kPaced;
+    composeAll_ = false;
   } else {
     real_.audio.Silence();
   }
@@ -283,6 +287,13 @@ void Player::StartSeek(std::int32_t to) {
 }
 
 void Player::FinishSeek() {
+  if (frameBehind_) {
+    // The game presented nothing since it was asked to compose again (a recorded pause, say):
+    // its frame lags. The same jump once more, composed all the way.
+    composeAll_ = true;
+    throw WatchFrom{seekTo_};
+  }
+  composeAll_ = false;
   mode_ = Mode::kPaced;
   at_ = seekTo_;
   Rebase(real_.clock.NowMs());
@@ -420,6 +431,16 @@ void Player::Silence() {
     real_.audio.Silence();
 }
 
+bool Player::Shows() {
+  bool shows = mode_ == Mode::kPaced;
+  if (mode_ == Mode::kSeeking) {
+    const std::int32_t to = lengthMs_ > 0 && MsUntil(lengthMs_, seekTo_) < 0 ? lengthMs_ : seekTo_;
+    shows = composeAll_ || MsUntil(to, at_) <= kComposeLeadMs;
+  }
+  frameBehind_ = !shows;
+  return shows;
+}
+
 void Player::Present(const platform::Image& frame, std::span<const platform::Rect> dirty) {
   frame_ = &frame;
   if (!Shown())
@@ -484,6 +505,12 @@ void Watch::Run(const GameMaker& make, const std::function<void(bool complete)>&
         game->Run();  // the game's own end: its recorded Esc
       } catch (const RecordingEnd& end) {
         complete = end.complete;
+        if (player_.Behind()) {  // a jump ran into the end with the frame not yet composed
+          player_.RunOver(false);
+          player_.ComposeAll();
+          from = lengthMs_;
+          continue;
+        }
       } catch (const WatchFrom& jump) {
         player_.RunOver(false);
         from = jump.ms;

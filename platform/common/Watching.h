@@ -108,6 +108,11 @@ class Player final : public platform::Backend,
   // returns where the next run is shown from. Throws WatchEnded when the watcher leaves.
   std::int32_t HoldAtEnd();
   void SetLength(std::int32_t ms) { lengthMs_ = ms; }
+  // A jump runs with the game's frame left uncomposed (Display::Shows) until shortly before its
+  // end; this tells when the game presented nothing since, so its frame lags.
+  bool Behind() const { return mode_ == Mode::kSeeking && frameBehind_; }
+  // The next jump composes all the way.
+  void ComposeAll() { composeAll_ = true; }
 
   std::int32_t NowMs() override;
   void SleepMs(int ms) override;
@@ -129,6 +134,8 @@ class Player final : public platform::Backend,
   void PlayWave(std::span<const std::uint8_t> wave) override;
   void Silence() override;
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
+  // No while a jump runs, up to shortly before its end.
+  bool Shows() override;
   void OpenAddress(std::string_view) override {}  // a recorded click opens nothing
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
@@ -183,6 +190,9 @@ class Player final : public platform::Backend,
   // The copy the display shows while `holding_`: during a jump and between two games.
   platform::Image still_;
   bool holding_ = false;
+  // The game's frame lacks what it drew since it last asked Shows.
+  bool frameBehind_ = false;
+  bool composeAll_ = false;
   bool identityGiven_ = false;
   bool windowShown_ = false;
   // The run's show and hide requests passed on (+1 show, -1 hide), undone when it ends.

@@ -16,7 +16,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace vk = platform::vk;
 
-// A one-player game recorded with the build's artwork: turns every 1.5 s, closed at 40 s.
+// A one-player game recorded with the build's artwork: turns every 1.5 s, paused with P from 23 s
+// to 31 s (where the game presents only when a turn is pressed), over at 36 s, closed at 40 s on
+// the attract screen.
 constexpr std::int32_t kRecordedMs = 40000;
 constexpr std::int32_t kWatchJump = common::kWatchJumpMs;
 
@@ -33,6 +35,8 @@ const Bytes& Recording() {
     const int turns[] = {vk::kLeft, vk::kUp, vk::kRight, vk::kDown};
     for (int i = 0; i < 22; ++i)
       os.Tap(6000 + 1500 * i, turns[i % 4], 700);
+    os.Tap(23000, vk::kP);
+    os.Tap(31000, vk::kP);
     os.Close(kRecordedMs);
     testing::RunUntilClosed(game);
     recorder.Finish();
@@ -210,6 +214,7 @@ TEST(Watch, JumpsLandOnTheFrameOfTheirTime) {
     EXPECT_TRUE(w.marked[shot].paused);
   }
   EXPECT_NE(ref.frames.at(10000), ref.frames.at(20000));
+
   EXPECT_NE(ref.cursor.at(0), ref.cursor.at(20000)) << "the pointer hides in play";
   EXPECT_EQ(os.CursorCount(), ref.cursor.at(0)) << "a fresh game's pointer, whatever the last did";
   EXPECT_EQ(w.leftAt, 8300);
