@@ -1,6 +1,8 @@
 // What the program says about itself on the command line.
 #include "app/CommandLine.h"
 
+#include "platform/common/Printable.h"
+
 namespace glumpo::app {
 namespace {
 
@@ -57,7 +59,7 @@ CommandLine ReadCommandLine(std::span<const std::string_view> args) {
         result.err = "glumpo: " + std::string(args[i]) + " needs a file\n";
       ++i;  // its file
     } else if (args[i] != "--help" && args[i] != "--version") {
-      result.err = "glumpo: unknown option '" + std::string(args[i]) + "'\n";
+      result.err = "glumpo: unknown option '" + common::Printable(args[i]) + "'\n";
     }
   }
   if (result.err.empty())

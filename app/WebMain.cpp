@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/WatchedWindow.h"
+#include "app/GameOverWatch.h"
 #include "frontend/Game.h"
 #include "platform/common/RecordingParts.h"
 #include "platform/common/Watching.h"
@@ -26,21 +27,19 @@ std::string GameOverText(const frontend::Game& g) {
          std::to_string(g.SavedPlayers[1].Score);
 }
 
-// The page's sink for the recorder: the run, and at each game over its end there. The game is
-// over when it leaves play, which the sink looks at whenever bytes go out (at least twice a
-// second of the game's clock).
+// The page's sink for the recorder: the run, and at each game over its end there.
 struct KeptRun {
   web::RunKeeper keeper;
   const frontend::Game* game = nullptr;
   const common::Recorder* recorder = nullptr;
-  bool inGame = false;
+  app::GameOverWatch over;
 
-  void Take(std::span<const std::uint8_t> bytes) {
+  // Memory takes every piece; past the page's limit the keeper keeps no more and says so.
+  std::optional<std::string> Take(std::span<const std::uint8_t> bytes) {
     keeper.Keep(bytes);
-    if (game == nullptr || recorder == nullptr) return;
-    const bool now = game->Settings.InGame != 0;
-    if (inGame && !now) keeper.GameOver(recorder->EndMark(), GameOverText(*game));
-    inGame = now;
+    if (game != nullptr && recorder != nullptr && over.Ended(*game))
+      keeper.GameOver(recorder->EndMark(), GameOverText(*game));
+    return std::nullopt;
   }
 };
 
@@ -59,9 +58,10 @@ int main() {
       options.mark = [](const common::WatchMark& mark) { web::ReportWatchMark(mark); };
       try {
         common::Watch watch(real, web::RecordingToWatch(), std::move(options));
-        watch.Run(app::WatchedWindow::Make, [](bool complete) {
+        const bool left = watch.Run(app::WatchedWindow::Make, [](bool complete) {
           web::ReportWatchEnd(complete ? web::WatchEnd::kComplete : web::WatchEnd::kEarly);
         });
+        if (left)
         web::ReportWatchEnd(web::WatchEnd::kLeft);
       } catch (const common::RecordingError& e) {
         web::ReportWatchEnd(web::WatchEnd::kUnreadable, e.what());
@@ -77,7 +77,7 @@ int main() {
     header.build = "glumpo " GLUMPO_VERSION;
     header.settings = {{"program", "glumpo (browser)"}};
     common::Recorder recorder(real, header,
-                              [&kept](std::span<const std::uint8_t> bytes) { kept.Take(bytes); });
+                              [&kept](std::span<const std::uint8_t> bytes) { return kept.Take(bytes); });
     kept.recorder = &recorder;
     frontend::Game game(recorder.Services());
     kept.game = &game;

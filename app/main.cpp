@@ -5,13 +5,19 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/WatchedWindow.h"
+#include "app/GameOverWatch.h"
 #include "frontend/Game.h"
+#include "platform/common/Printable.h"
+#include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
 #include "platform/common/Watching.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -39,50 +45,59 @@ void Run(frontend::Game& game) {
   }
 }
 
-int Record(platform::Platform real, const std::string& file) {
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) {
-    std::fprintf(stderr, "glumpo: cannot write %s\n", file.c_str());
-    return 2;
-  }
-  bool failed = false;
+// Each piece goes to the file at once, so a killed game leaves what it wrote; it reaches the
+// disk every few seconds and at every game over. When a write fails the player hears of it at
+// once, and the game goes on unrecorded.
+int Record(platform::Platform real, common::RecordingFile& out, const std::string& file) {
+  const std::string name = common::Printable(file);
+  const frontend::Game* game = nullptr;
+  app::GameOverWatch over;
+  common::RecordingHeader header;
+  header.build = "glumpo " GLUMPO_VERSION;
+  header.settings = {{"program", "glumpo"}};
+  common::Recorder recorder(
+      real, header,
+      [&](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
+        if (std::optional<std::string> failed = out.Write(bytes)) return failed;
+        if (game != nullptr && over.Ended(*game)) return out.Sync();
+        return std::nullopt;
+      },
+      {[&name](const std::string& reason) {
+        std::fprintf(stderr,
+                     "glumpo: %s: the recording stopped: %s (the file holds the game up to "
+                     "here; play goes on)\n",
+                     name.c_str(), reason.c_str());
+      }});
   {
-    common::RecordingHeader header;
-    header.build = "glumpo " GLUMPO_VERSION;
-    header.settings = {{"program", "glumpo"}};
-    // Each piece goes to the file at once, so a killed game leaves what it wrote.
-    common::Recorder recorder(real, header, [out, &failed](std::span<const std::uint8_t> bytes) {
-      failed |= std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size();
-      failed |= std::fflush(out) != 0;
-    });
-    frontend::Game game(recorder.Services());
-    Run(game);
+    frontend::Game played(recorder.Services());
+    game = &played;
+    Run(played);
+    game = nullptr;
   }
-  failed |= std::fclose(out) != 0;
-  if (failed) {
-    std::fprintf(stderr, "glumpo: could not write all of %s\n", file.c_str());
-    return 1;
-  }
-  return 0;
+  recorder.Finish();
+  const std::optional<std::string> closed = out.Close();
+  if (closed && !recorder.Stopped())
+    std::fprintf(stderr, "glumpo: %s: the recording's end could not be written: %s\n",
+                 name.c_str(), closed->c_str());
+  return recorder.Stopped() || closed ? 1 : 0;
 }
 
 // The recording under the watcher's controls, until the watcher leaves.
 int Watch(platform::Platform real, std::vector<std::uint8_t> recording, const std::string& file) {
+  const std::string name = common::Printable(file);
   common::PlayerOptions options;
   options.warn = [](const std::string& warning) {
     std::fprintf(stderr, "glumpo: %s\n", warning.c_str());
   };
-  bool told = false;
   try {
     common::Watch watch(real, std::move(recording), std::move(options));
     watch.Run(app::WatchedWindow::Make, [&](bool complete) {
-      if (!complete && !told)
+      if (!complete)
         std::fprintf(stderr, "glumpo: %s: the replay ended early (the file is cut short)\n",
-                     file.c_str());
-      told = true;
+                     name.c_str());
     });
   } catch (const common::RecordingError& e) {
-    std::fprintf(stderr, "glumpo: %s: %s\n", file.c_str(), e.what());
+    std::fprintf(stderr, "glumpo: %s: %s\n", name.c_str(), e.what());
     return 2;
   }
   return 0;
@@ -92,6 +107,7 @@ int Watch(platform::Platform real, std::vector<std::uint8_t> recording, const st
 
 int main(int argc, char** argv) {
   FillClosedStandardDescriptors();
+  common::IgnoreWriteSignals();
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const app::CommandLine line = app::ReadCommandLine(args);
   if (!line.startGame) {
@@ -99,24 +115,35 @@ int main(int argc, char** argv) {
     std::fputs(line.err.c_str(), stderr);
     return std::fflush(stdout) == 0 ? line.status : 1;
   }
-  // A recording that cannot be read is refused before any window opens.
+  // A recording that cannot be read, and a file that may not be recorded into, are refused
+  // before any window opens.
+  std::unique_ptr<common::RecordingFile> recording;
+  if (!line.record.empty()) {
+    std::string error;
+    recording = common::RecordingFile::Create(line.record, error);
+    if (!recording) {
+      std::fprintf(stderr, "glumpo: %s: %s\n", common::Printable(line.record).c_str(),
+                   error.c_str());
+      return 2;
+    }
+  }
   std::optional<std::vector<std::uint8_t>> watched;
   if (!line.watch.empty()) {
     try {
       watched = common::LoadRecordingFile(line.watch);
     } catch (const common::RecordingError& e) {
-      std::fprintf(stderr, "glumpo: %s: %s\n", line.watch.c_str(), e.what());
+      std::fprintf(stderr, "glumpo: %s: %s\n", common::Printable(line.watch).c_str(), e.what());
       return 2;
     }
   }
   std::unique_ptr<platform::Backend> backend =
       sdl::CreateSdlBackend({presentation::kWindowWidth, presentation::kWindowHeight});
   if (!backend) {
+    if (recording) recording->Remove();  // nothing was recorded into it
     return 1;
   }
-  if (!line.record.empty()) return Record(backend->Services(), line.record);
-  if (watched)
-    return Watch(backend->Services(), std::move(*watched), line.watch);
+  if (recording) return Record(backend->Services(), *recording, line.record);
+  if (watched) return Watch(backend->Services(), std::move(*watched), line.watch);
   frontend::Game game(backend->Services());
   Run(game);
   return 0;

@@ -75,6 +75,7 @@ class TimedPlatform final : public platform::Backend,
   std::optional<platform::InputEvent> NextEvent() override;
   void WaitForEvent(std::int32_t deadlineMs) override;
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
+  void ShowNote(std::string_view note) override { real_.display.ShowNote(note); }
 
  private:
   void Idle() {

@@ -41,9 +41,11 @@ class Steering : public play::PlayObserver {
 Bytes Record(std::int32_t ms) {
   Bytes bytes;
   headless::HeadlessPlatform os(GLUMPO_ASSET_DIR);
-  common::Recorder recorder(os.Services(), {}, [&bytes](std::span<const std::uint8_t> b) {
-    bytes.insert(bytes.end(), b.begin(), b.end());
-  });
+  common::Recorder recorder(
+      os.Services(), {}, [&bytes](std::span<const std::uint8_t> b) -> std::optional<std::string> {
+        bytes.insert(bytes.end(), b.begin(), b.end());
+        return std::nullopt;
+      });
   frontend::Game game(recorder.Services());
   replay::Bot bot(os);
   Steering steering(game, bot);

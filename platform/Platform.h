@@ -138,6 +138,11 @@ class Audio {
   virtual void Silence() = 0;
 };
 
+// The first column of the frame's right margin: the game draws nothing from here to the frame's
+// right edge (its play field ends here), so a note (Display::ShowNote) shown there covers none
+// of the game.
+inline constexpr int kNoteColumn = 487;
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -150,6 +155,13 @@ class Display {
   // no, and the frame need not be composed until it is seen again (composing changes nothing the
   // game does). Every display that shows what it is given says yes.
   virtual bool Shows() { return true; }
+  // A short line of the program's own, shown beside the game and never over it, until the next
+  // note; an empty one takes it away. It tells what the game cannot: that the recording stopped,
+  // or (for a watch) the replay's pace and place. A window draws it in the frame's right margin,
+  // from kNoteColumn on (in full screen across the bar beside the frame too), across when it fits
+  // and down the margin when not; the page shows it over that margin. The frame the game
+  // presents is never changed by it.
+  virtual void ShowNote(std::string_view note) = 0;
 };
 
 class Desktop {

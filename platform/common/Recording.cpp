@@ -2,10 +2,9 @@
 #include "platform/common/Recording.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/common/DeadlineQueue.h"
+#include "platform/common/Printable.h"
 
 namespace glumpo::common {
 namespace {
@@ -203,7 +202,7 @@ RecordingHeader DecodeHeader(Bytes& in) {
     if (in.Cut()) throw cutShort();
     if (h.rules != kRulesVersion) {
       throw RecordingError("recorded under rules version " + std::to_string(h.rules) +
-                           (h.build.empty() ? "" : " (" + h.build + ")") +
+                           (h.build.empty() ? "" : " (" + Printable(h.build) + ")") +
                            "; this build plays version " + std::to_string(kRulesVersion));
     }
     return h;
@@ -495,28 +494,6 @@ Answer RecordingReader::Next(Ask ask, std::int32_t arg) {
   expect_.Take(a, arg);
   ++taken_;
   return a;
-}
-
-std::vector<std::uint8_t> LoadRecordingFile(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) throw RecordingError("cannot read it");
-  // A FIFO or a device in its place would block the read or never end.
-  if (!fs::is_regular_file(status)) throw RecordingError("not a regular file");
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > kMaxRecordingBytes) {
-    throw RecordingError("too large (" + std::to_string(size) + " bytes; at most " +
-                         std::to_string(kMaxRecordingBytes) + ")");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RecordingError("cannot read it");
-  std::vector<std::uint8_t> bytes(kMaxRecordingBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw RecordingError("cannot read it");
-  CheckRecording(bytes);
-  return bytes;
 }
 
 }  // namespace glumpo::common

@@ -160,7 +160,4 @@ class RecordingReader {
   std::uint64_t taken_ = 0;
 };
 
-// The recording at `path`, checked; throws RecordingError with the reason otherwise.
-std::vector<std::uint8_t> LoadRecordingFile(const std::string& path);
-
 }  // namespace glumpo::common

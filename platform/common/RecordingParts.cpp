@@ -17,19 +17,28 @@ Answer Clocked(Ask ask, std::int32_t ms) {
 
 }  // namespace
 
-Recorder::Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink)
-    : inner_(inner), writer_(header), sink_(std::move(sink)) {
+Recorder::Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink,
+                   RecorderOptions options)
+    : inner_(inner), writer_(header), sink_(std::move(sink)), options_(std::move(options)) {
   Flush();
 }
 
 void Recorder::Write(const Answer& a, std::int32_t arg) {
-  if (!finished_) writer_.Add(a, arg);
+  if (!finished_ && !stopped_) writer_.Add(a, arg);
 }
 
 void Recorder::Flush() {
-  const std::vector<std::uint8_t> bytes = writer_.Take();
-  if (!bytes.empty()) sink_(bytes);
   flushedAt_ = writer_.Clock();
+  if (stopped_) return;
+  const std::vector<std::uint8_t> bytes = writer_.Take();
+  if (bytes.empty()) return;
+  if (const std::optional<std::string> failed = sink_(bytes)) Stop(*failed);
+}
+
+void Recorder::Stop(const std::string& reason) {
+  stopped_ = true;
+  inner_.display.ShowNote("Recording stopped: " + reason);
+  if (options_.stopped) options_.stopped(reason);
 }
 
 void Recorder::Finish() {
@@ -40,7 +49,7 @@ void Recorder::Finish() {
 }
 
 std::vector<std::uint8_t> Recorder::EndMark() const {
-  return finished_ ? std::vector<std::uint8_t>{} : writer_.EndMark();
+  return finished_ || stopped_ ? std::vector<std::uint8_t>{} : writer_.EndMark();
 }
 
 std::int32_t Recorder::NowMs() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -12,12 +13,22 @@
 
 namespace glumpo::common {
 
-// Where the recorder's bytes go, in the order written.
-using RecordingSink = std::function<void(std::span<const std::uint8_t>)>;
+// Where the recorder's bytes go, in the order written, each piece whole entries. It answers
+// nothing when every byte went where it belongs, else the reason why not (the system's).
+using RecordingSink = std::function<std::optional<std::string>(std::span<const std::uint8_t>)>;
+
+struct RecorderOptions {
+  // Told at once, with the sink's reason, when a piece could not be written: the recording
+  // stops there.
+  std::function<void(const std::string& reason)> stopped;
+};
 
 // The answering services of `inner`, each answer written to the sink; the other services are
 // the inner ones. The bytes go out at least every half second of the game's clock, so a run
-// that is killed leaves a recording up to about then; the end mark goes out with Finish.
+// that is killed leaves a recording up to about then; the end mark goes out with Finish. At the
+// first piece the sink could not take the recording stops: nothing more is written (what was
+// written is a recording of the run up to there), the note beside the frame says so, the owner
+// is told, and the game plays on.
 class Recorder final : public platform::Backend,
                        public platform::Clock,
                        public platform::Keyboard,
@@ -26,7 +37,8 @@ class Recorder final : public platform::Backend,
                        public platform::Files,
                        public platform::Pictures {
  public:
-  Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink);
+  Recorder(platform::Platform inner, const RecordingHeader& header, RecordingSink sink,
+           RecorderOptions options = {});
   ~Recorder() override { Finish(); }
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -41,6 +53,8 @@ class Recorder final : public platform::Backend,
   // run up to here, finished, while the recording goes on. Empty once finished.
   std::vector<std::uint8_t> EndMark() const;
   std::uint64_t Answers() const { return writer_.Answers(); }
+  // Whether the sink failed and the recording stopped.
+  bool Stopped() const { return stopped_; }
 
   std::int32_t NowMs() override;
   void SleepMs(int ms) override;
@@ -60,12 +74,15 @@ class Recorder final : public platform::Backend,
  private:
   void Write(const Answer& a, std::int32_t arg);
   void Flush();
+  void Stop(const std::string& reason);
 
   platform::Platform inner_;
   RecordingWriter writer_;
   RecordingSink sink_;
+  RecorderOptions options_;
   std::int32_t flushedAt_ = 0;
   bool finished_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace glumpo::common

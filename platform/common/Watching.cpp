@@ -315,7 +315,7 @@ void Player::Hold() {
 }
 
 void Player::ShowMark() {
-  if (!options_.mark || mode_ == Mode::kMeasuring)
+  if (mode_ == Mode::kMeasuring)
     return;
   WatchMark mark;
   mark.atSeconds = (mode_ == Mode::kSeeking ? seekTo_ : at_) / 1000;
@@ -329,7 +329,9 @@ void Player::ShowMark() {
   if (marked_ && *marked_ == mark)
     return;
   marked_ = mark;
-  options_.mark(mark);
+  real_.display.ShowNote(MarkText(mark));
+  if (options_.mark)
+    options_.mark(mark);
 }
 
 std::int32_t Player::NowMs() {
@@ -455,6 +457,11 @@ void Player::Present(const platform::Image& frame, std::span<const platform::Rec
   real_.display.Present(frame, dirty);
 }
 
+void Player::ShowNote(std::string_view note) {
+  if (mode_ != Mode::kMeasuring)
+    real_.display.ShowNote(note);
+}
+
 void Player::SetWindowIdentity(std::string_view,
                                std::span<const std::vector<std::uint8_t>> iconPngs) {
   // Each run's game gives it; the window takes it once, from the first game shown.
@@ -481,14 +488,19 @@ Watch::Watch(platform::Platform real, std::vector<std::uint8_t> recording, Playe
       check_(RecordingReader(recording_).Check()),
       player_(real, std::move(options)) {}
 
-void Watch::Run(const GameMaker& make, const std::function<void(bool complete)>& ended) {
+bool Watch::Run(const GameMaker& make, const std::function<void(bool complete)>& ended) {
+  // The game asks its first questions as it is made: a recording may end before it shows.
+  const auto run = [&](std::unique_ptr<WatchedGame>& game) {
+    game = make(player_.Services());
+    game->Run();  // the game's own end: its recorded Esc
+  };
   try {
     {
       RecordingReader reader(recording_);
       player_.Measure(reader);
-      const std::unique_ptr<WatchedGame> game = make(player_.Services());
+      std::unique_ptr<WatchedGame> game;
       try {
-        game->Run();
+        run(game);
       } catch (const RecordingEnd&) {
       }
       player_.RunOver(true);
@@ -499,10 +511,10 @@ void Watch::Run(const GameMaker& make, const std::function<void(bool complete)>&
     for (;;) {
       RecordingReader reader(recording_);
       player_.Begin(reader, from);
-      const std::unique_ptr<WatchedGame> game = make(player_.Services());
+      std::unique_ptr<WatchedGame> game;
       bool complete = true;
       try {
-        game->Run();  // the game's own end: its recorded Esc
+        run(game);
       } catch (const RecordingEnd& end) {
         complete = end.complete;
         if (player_.Behind()) {  // a jump ran into the end with the frame not yet composed
@@ -521,10 +533,14 @@ void Watch::Run(const GameMaker& make, const std::function<void(bool complete)>&
       }
       player_.RunOver(true);
       ended(complete);
+      if (!player_.WindowShown())
+        return false;  // nothing to hold: the recording ended before its game showed anything
       from = player_.HoldAtEnd();
     }
   } catch (const WatchEnded&) {
   }
+  player_.ShowNote("");
+  return true;
 }
 
 }  // namespace glumpo::common

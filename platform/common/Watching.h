@@ -108,6 +108,8 @@ class Player final : public platform::Backend,
   // returns where the next run is shown from. Throws WatchEnded when the watcher leaves.
   std::int32_t HoldAtEnd();
   void SetLength(std::int32_t ms) { lengthMs_ = ms; }
+  // Whether a game of the watch has shown the window.
+  bool WindowShown() const { return windowShown_; }
   // A jump runs with the game's frame left uncomposed (Display::Shows) until shortly before its
   // end; this tells when the game presented nothing since, so its frame lags.
   bool Behind() const { return mode_ == Mode::kSeeking && frameBehind_; }
@@ -136,6 +138,8 @@ class Player final : public platform::Backend,
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   // No while a jump runs, up to shortly before its end.
   bool Shows() override;
+  // The watch's own notes (its mark) go beside the frame; nothing while measuring.
+  void ShowNote(std::string_view note) override;
   void OpenAddress(std::string_view) override {}  // a recorded click opens nothing
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
@@ -214,10 +218,12 @@ class Watch {
  public:
   // Throws RecordingError for a recording that cannot be read.
   Watch(platform::Platform real, std::vector<std::uint8_t> recording, PlayerOptions options = {});
-  // Until the watcher leaves. `ended` is told whenever the recording's end is reached (complete:
-  // at its end mark, not cut short). Throws RecordingError when the game asks otherwise than
-  // recorded, which shows before anything is shown.
-  void Run(const GameMaker& make, const std::function<void(bool complete)>& ended);
+  // Until the watcher leaves (true), or the recording ends before its game showed the window
+  // (false: there is nothing to hold). `ended` is told whenever the recording's end is reached
+  // (complete: at its end mark, not cut short). The mark shows beside the frame
+  // (Display::ShowNote) while the watch runs. Throws RecordingError when the game asks otherwise
+  // than recorded, which shows before anything is shown.
+  bool Run(const GameMaker& make, const std::function<void(bool complete)>& ended);
   const RecordingCheck& Check() const { return check_; }
   // Where the recording ends on its clock (known once Run has measured it).
   std::int32_t LengthMs() const { return lengthMs_; }

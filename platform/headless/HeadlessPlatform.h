@@ -80,6 +80,8 @@ class HeadlessPlatform : public platform::Backend,
   // The frame as last presented (the window's own frame, which stays alive with the game).
   const platform::Image* LastFrame() const { return lastFrame_; }
   const std::string& Caption() const { return caption_; }
+  // Every note shown beside the frame (Display::ShowNote), in order: the last one shows.
+  const std::vector<std::string>& Notes() const { return notes_; }
   // The icon file's bytes the game gave with its caption.
   // The icon files handed on, one per size.
   const std::vector<std::vector<std::uint8_t>>& Icons() const { return icons_; }
@@ -102,6 +104,7 @@ class HeadlessPlatform : public platform::Backend,
   void PlayWave(std::span<const std::uint8_t> wave) override;
   void Silence() override { silences_.push_back(now_); }
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
+  void ShowNote(std::string_view note) override { notes_.emplace_back(note); }
   void OpenAddress(std::string_view address) override;
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
@@ -130,6 +133,7 @@ class HeadlessPlatform : public platform::Backend,
   int presents_ = 0;
   const platform::Image* lastFrame_ = nullptr;
   std::string caption_;
+  std::vector<std::string> notes_;
   std::vector<std::vector<std::uint8_t>> icons_;
   bool shown_ = false;
   std::vector<bool> awakeRequests_;

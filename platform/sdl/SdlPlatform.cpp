@@ -56,7 +56,9 @@ namespace {
 class SdlBackend final : public platform::Backend {
  public:
   SdlBackend(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
-      : library_(std::move(library)), window_(std::move(window)), files_(SdlProgramFolder()) {}
+      : library_(std::move(library)), window_(std::move(window)), files_(SdlProgramFolder()) {
+    window_->UseNoteText(text_);
+  }
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 

@@ -62,6 +62,14 @@ bool SetX11Icons(SDL_Window* window, const std::vector<codecs::RgbaImage>& icons
   return true;
 }
 
+// The note's size at 1x and its colour (amber: plainly not the game's own).
+constexpr int kNotePx = 12;
+constexpr std::uint32_t kNoteColour = 0xFFC040;
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 // What SDL starts to open an address on Linux.
 constexpr const char* kOpener = "xdg-open";
 
@@ -237,6 +245,12 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
     if (covered.w > 0 && covered.h > 0)
       rects.push_back(covered);
   }
+  // The frame's margin is black where the note goes: a present over it takes the note away.
+  if (!note_.empty()) {
+    const SDL_Rect area = NoteArea(*surface);
+    if (std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return Overlap(r, area); }))
+      rects.push_back(PaintNote(surface, painted));
+  }
   // A surface that went invalid (the window changed under us) is fetched anew and filled whole;
   // a transfer that fails does the same when it is awaited.
   if (!painted) {
@@ -264,6 +278,7 @@ void SdlWindow::RepaintAll() {
   bool ok = true;
   if (shown_ != nullptr)
     PaintScaled(surface, placement_.shown, ok);
+  PaintNote(surface, ok);
   if (ok)
     presenter_.Send({SDL_Rect{0, 0, surface->w, surface->h}});
 }
@@ -321,6 +336,73 @@ void SdlWindow::EnterFullscreen() {
   SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
   SDL_RaiseWindow(window_.get());
   coveringScreen_ = true;
+}
+
+SDL_Rect SdlWindow::NoteArea(const SDL_Surface& surface) const {
+  const platform::Rect& shown = placement_.shown;
+  // One frame column in: a smoothed window pixel at the margin's edge still mixes the play field.
+  const platform::Rect column =
+      common::ToWindow(placement_, {platform::kNoteColumn + 1, 0, 1, frame_.h});
+  const int x0 = std::clamp(column.x, 0, surface.w);
+  const int y0 = std::clamp(shown.y, 0, surface.h);
+  const int y1 = std::clamp(shown.y + shown.h, 0, surface.h);
+  return SDL_Rect{x0, y0, surface.w - x0, y1 - y0};
+}
+
+SDL_Rect SdlWindow::PaintNote(SDL_Surface* surface, bool& ok) {
+  const SDL_Rect area = NoteArea(*surface);
+  if (note_.empty() || noteText_ == nullptr || area.w <= 0 || area.h <= 0)
+    return SDL_Rect{0, 0, 0, 0};
+  // The note grows with the frame on the screen.
+  const int px = std::max(kNotePx, kNotePx * placement_.shown.h / std::max(frame_.h, 1));
+  if (note_ != renderedNote_ || px != renderedPx_) {
+    noteImage_ = noteText_->RenderText(platform::FontFace::kTahoma, px, note_);
+    renderedNote_ = note_;
+    renderedPx_ = px;
+  }
+  const platform::TextImage& t = noteImage_;
+  const int pad = std::max(2, px / 3);
+  // Across when it fits, else down the margin, reading from the top (turned a quarter clockwise).
+  const bool across = t.width + 2 * pad <= area.w;
+  const int w = across ? t.width : t.height;
+  const int h = across ? t.height : t.width;
+  const int left = across ? pad : std::max(0, (area.w - w) / 2);
+  staging_.assign(static_cast<std::size_t>(area.w) * area.h, 0u);
+  for (int y = 0; y < std::min(h, area.h - pad); ++y) {
+    for (int x = 0; x < std::min(w, area.w - left); ++x) {
+      const int sx = across ? x : y;
+      const int sy = across ? y : t.height - 1 - x;
+      const std::uint32_t c = t.coverage[static_cast<std::size_t>(sy) * t.width + sx];
+      if (c == 0)
+        continue;
+      // Over black: the colour, as much as the glyph covers the pixel.
+      const std::uint32_t r = ((kNoteColour >> 16) & 0xFF) * c / 255;
+      const std::uint32_t g = ((kNoteColour >> 8) & 0xFF) * c / 255;
+      const std::uint32_t b = (kNoteColour & 0xFF) * c / 255;
+      staging_[static_cast<std::size_t>(y + pad) * area.w + x + left] = r << 16 | g << 8 | b;
+    }
+  }
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) != 0) {
+    ok = false;
+    return area;
+  }
+  auto* target = static_cast<std::uint8_t*>(surface->pixels) +
+                 static_cast<std::size_t>(area.y) * surface->pitch +
+                 static_cast<std::size_t>(area.x) * surface->format->BytesPerPixel;
+  ok = ok && SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB888, staging_.data(), area.w * 4,
+                               surface->format->format, target, surface->pitch) == 0;
+  if (lock)
+    SDL_UnlockSurface(surface);
+  return area;
+}
+
+void SdlWindow::ShowNote(std::string_view note) {
+  if (note == note_)
+    return;
+  AwaitTransfer();
+  note_ = note;
+  RepaintAll();
 }
 
 void SdlWindow::SetDimmed(bool dimmed) {

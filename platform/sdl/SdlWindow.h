@@ -45,6 +45,11 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   void SetMode(bool fullscreen, int sizeSteps);
   // The last frame dimmed (while the game holds) or as it is; repaints at once.
   void SetDimmed(bool dimmed);
+  // Notes are drawn with `text`, the backend's text part, which outlives the window.
+  void UseNoteText(platform::Text& text) { noteText_ = &text; }
+  // Drawn over the window pixels of the frame's right margin (which the game leaves black) and
+  // the bar beside it; repainted whenever a present covers them. Repaints at once.
+  void ShowNote(std::string_view note) override;
   SDL_Window* Handle() const { return window_.get(); }
   // The frame pixel under a point of the window; nothing on the black border.
   std::optional<Point> ToFrame(Point window) const { return common::ToFrame(placement_, window); }
@@ -66,6 +71,12 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // Paints the window pixels of `area` from the kept frame, scaled, into the window surface and
   // returns the rectangle it covered (clipped to the surface).
   SDL_Rect PaintScaled(SDL_Surface* surface, const platform::Rect& area, bool& ok);
+  // The window pixels a note may take: right of the frame's column kNoteColumn (and of the seam
+  // a smoothed placement puts there) to the surface's edge, down the shown frame's height.
+  SDL_Rect NoteArea(const SDL_Surface& surface) const;
+  // Draws the note, if any, over the note area, which it paints black first; returns the area
+  // (empty without a note).
+  SDL_Rect PaintNote(SDL_Surface* surface, bool& ok);
   // Gives the window its size and centres it on the usable area of its display.
   void PlaceWindow();
   // Full screen on the desktop's resolution, by SDL, or by covering the screen with the window
@@ -98,6 +109,12 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // Scaled pixels on their way into the surface; kept to save an allocation per rectangle.
   std::vector<std::uint32_t> staging_;
   OpenerBursts bursts_;
+  std::string note_;
+  platform::Text* noteText_ = nullptr;
+  // The note rendered at the size of the last placement, as coverage.
+  std::string renderedNote_;
+  int renderedPx_ = 0;
+  platform::TextImage noteImage_;
 };
 
 // The mouse cursor over the window, shown while the desktop's count of requests is >= 0.

@@ -65,6 +65,8 @@ class WebScreen final : public platform::Display, public platform::Cursor {
  public:
   explicit WebScreen(common::Size frame);
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
+  // The page shows it over the canvas's right margin, outside the canvas's pixels.
+  void ShowNote(std::string_view note) override;
   int ShowCursor(bool show) override;
 
  private:

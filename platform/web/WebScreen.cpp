@@ -14,6 +14,8 @@ EM_JS(void, web_put, (const std::uint32_t* rgba, int width, int height, const in
                       const std::uint32_t* frame),
       { Module.glumpo.put(rgba, width, height, rects, count, frame); });
 EM_JS(void, web_cursor, (int shown), { Module.glumpo.cursor(shown); });
+EM_JS(void, web_note, (const char* note, int length, int column),
+      { Module.glumpo.note(UTF8ToString(note, length), column); });
 
 // XRGB8888 as ImageData's bytes R, G, B, A read as one little-endian word.
 constexpr std::uint32_t Rgba(std::uint32_t xrgb) {
@@ -48,6 +50,10 @@ void WebScreen::Present(const platform::Image& frame, std::span<const platform::
   if (!rects.empty())
     web_put(rgba_.data(), frame_.w, frame_.h, rects.data(), static_cast<int>(rects.size() / 4),
             frame.pixels.data());
+}
+
+void WebScreen::ShowNote(std::string_view note) {
+  web_note(note.data(), static_cast<int>(note.size()), platform::kNoteColumn);
 }
 
 int WebScreen::ShowCursor(bool show) {

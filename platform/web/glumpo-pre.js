@@ -595,6 +595,44 @@
     }
   };
 
+  // ---- The note beside the frame (WebScreen::ShowNote): over the canvas's right margin, from
+  // the frame's column `column` to the page's edge, never in the canvas's pixels; across where
+  // it fits, else down the margin, as the desktop's window draws it.
+  let noteBox = null;
+  let noteColumn = frameW;
+  function placeNote() {
+    if (!noteBox || noteBox.hidden) return;
+    const r = canvas.getBoundingClientRect();
+    const left = r.left + r.width * noteColumn / frameW;
+    const scale = r.height / frameH;
+    Object.assign(noteBox.style, { left: left + 'px', top: r.top + 'px', height: r.height + 'px',
+                                   width: Math.max(0, window.innerWidth - left) + 'px',
+                                   fontSize: Math.max(9, 12 * scale) + 'px',
+                                   padding: (4 * scale) + 'px' });
+    noteBox.classList.remove('down');
+    noteBox.classList.toggle('down', noteBox.scrollWidth > noteBox.clientWidth);
+  }
+  g.note = (text, column) => {
+    if (!noteBox) {
+      noteBox = document.createElement('div');
+      noteBox.id = 'frame-note';
+      noteBox.setAttribute('role', 'status');
+      noteBox.style.cssText = 'position: fixed; box-sizing: border-box; overflow: hidden; ' +
+        'white-space: nowrap; pointer-events: none; color: #ffc040; line-height: 1.2; z-index: 4; ' +
+        'font-family: "DejaVu Sans", sans-serif;';
+      const style = document.createElement('style');
+      style.textContent = '#frame-note.down { writing-mode: vertical-rl; }';
+      document.head.appendChild(style);
+      document.body.appendChild(noteBox);
+    }
+    noteColumn = column;
+    noteBox.textContent = text;
+    noteBox.hidden = text === '';
+    placeNote();
+  };
+  window.addEventListener('resize', placeNote);
+  document.addEventListener('fullscreenchange', () => requestAnimationFrame(placeNote));
+
   // ---- The desktop
   g.open = (address) => {
     window.open(address, '_blank', 'noopener');

@@ -193,6 +193,39 @@ TEST_P(Contract, PresentShowsOnlyTheDirtyRectangles) {
   }
 }
 
+// A note goes beside the frame, never over it: the frame left of the margin shows as presented
+// while a note shows and after it; a backend that draws the note itself draws it in the margin,
+// and an empty note takes it away.
+TEST_P(Contract, ANoteLeavesTheFrameAsPresented) {
+  const auto framed = [](std::uint32_t colour) {
+    Image image = Filled(colour);
+    for (int y = 0; y < 600; ++y)
+      for (int x = platform::kNoteColumn; x < 527; ++x) image.pixels[y * 527 + x] = 0;
+    return image;
+  };
+  const Rect whole{0, 0, 527, 600};
+  Image& frame = Kept(framed(0x203040));
+  os().display.Present(frame, std::span(&whole, 1));
+  os().desktop.ShowWindow();
+  os().display.ShowNote("Recording stopped: No space left on device");
+  frame = framed(0xE0C020);
+  os().display.Present(frame, std::span(&whole, 1));
+  const auto marginLit = [&] {
+    int lit = 0;
+    for (int y = 0; y < 600; y += 2)
+      for (int x = platform::kNoteColumn; x < 527; ++x) lit += backend().ShownPixel(x, y) != 0;
+    return lit;
+  };
+  for (const auto& [x, y] : {std::pair{0, 0}, {486, 599}, {486, 0}, {263, 300}, {100, 590}})
+    EXPECT_EQ(backend().ShownPixel(x, y), 0xE0C020u) << "at " << x << "," << y;
+  if (GetParam().drawsNotes) {
+    EXPECT_GT(marginLit(), 20) << "no note in the margin";
+  }
+  os().display.ShowNote("");
+  EXPECT_EQ(marginLit(), 0) << "the note stayed";
+  EXPECT_EQ(backend().ShownPixel(486, 300), 0xE0C020u);
+}
+
 TEST_P(Contract, CursorCountsItsRequests) {
   EXPECT_EQ(os().cursor.ShowCursor(false), -1);
   EXPECT_EQ(os().cursor.ShowCursor(false), -2);

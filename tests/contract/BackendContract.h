@@ -32,6 +32,7 @@ struct BackendCase {
   bool realClock = false;  // its time passes by itself
   bool realFonts = false;  // it draws text with the game's fonts
   bool decodesJpegExactly = false;  // its JPEG decoder is the reference one (libjpeg)
+  bool drawsNotes = false;  // it draws a note into the pixels ShownPixel reads (not beside them)
 };
 
 inline void PrintTo(const BackendCase& c, std::ostream* out) { *out << c.name; }

@@ -76,7 +76,7 @@ std::vector<BackendCase> Backends() {
          if (!backend->Ready()) return nullptr;
          return backend;
        },
-       true, true, true},
+       true, true, true, true},
   };
 }
 

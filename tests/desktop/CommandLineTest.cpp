@@ -3,6 +3,7 @@
 // status 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,11 @@ TEST_P(CommandLineCases, AnswersAsADesktopProgram) {
     EXPECT_TRUE(line.err.empty()) << line.err;
   else
     EXPECT_NE(line.err.find(c.errHas), std::string::npos) << line.err;
+  for (const std::string* text : {&line.out, &line.err}) {
+    EXPECT_TRUE(std::none_of(text->begin(), text->end(),
+                             [](char ch) { return ch != '\n' && static_cast<unsigned char>(ch) < 0x20; }))
+        << "a control character in " << *text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--watch"}, false, 2, "", "--watch needs a file"},
                       LineCase{{"--record", ""}, false, 2, "", "--record needs a file"},
                       LineCase{{"--record", "a", "--watch", "b"}, false, 2, "", "one option"},
-                      LineCase{{"run.replay", "--watch"}, false, 2, "", "unknown option 'run.replay'"}));
+                      LineCase{{"run.replay", "--watch"}, false, 2, "", "unknown option 'run.replay'"},
+                      // A terminal never sees the control characters of an argument.
+                      LineCase{{"\x1b]0;title\a\x1b[2J"}, false, 2, "",
+                               "unknown option '\\x1b]0;title\\x07\\x1b[2J'"}));
 
 TEST(CommandLineHelp, NamesEveryKeyTheGameAnswers) {
   const std::string help = ReadCommandLine(std::vector<std::string_view>{"--help"}).out;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The replay tool on bad recordings: one line naming the reason and exit status 2, never a crash
-# or a hang; a recording cut inside its answers plays what it holds and says it ended early.
+# or a hang, and no summary for a run that failed; a recording cut anywhere in its answers (down
+# to none at all) plays what it holds and says it ended early. What is no file is refused before
+# anything can block on it, and text from a file reaches the terminal without its controls.
 # Usage: tests/replay/bad-files.sh REPLAY
 set -euo pipefail
 replay=$1
@@ -19,11 +21,20 @@ cp "$corpus/bad-absurd-run.replay" "$out/absurd-run.replay"
 { printf 'GLMR\001\001\000\000'; printf '\000\360'; } > "$out/corrupt.replay"
 { cat "$out/good.replay"; head -c 9000000 /dev/zero; } > "$out/huge.replay"
 head -c $((size - 20)) "$out/good.replay" > "$out/cut-answers.replay"
+cp "$corpus/ok-header-only.replay" "$out/header-only.replay"
+cp "$corpus/ok-one-answer.replay" "$out/one-answer.replay"
+# The game's first question is the clock; this recording's first answer is a key poll.
+{ head -c 35 "$corpus/ok-header-only.replay"; printf '\000\060\001'; } > "$out/plays-otherwise.replay"
+# A build name that would retitle the terminal and clear it.
+printf 'GLMR\001\143\016\033]0;owned\007\033[2J\000' > "$out/controls.replay"
+mkfifo "$out/fifo.replay"
+mkdir "$out/folder.replay"
 
 failed=0
-check() {  # FILE STATUS TEXT
+check() {  # NAME STATUS TEXT [PATH, default $out/NAME]
   local status=0
-  timeout 60 "$replay" "$out/$1" --out "$out/$1.out" > "$out/$1.stdout" 2> "$out/$1.stderr" || status=$?
+  local file=${4:-$out/$1}
+  timeout 60 "$replay" "$file" --out "$out/$1.out" > "$out/$1.stdout" 2> "$out/$1.stderr" || status=$?
   local said
   said=$(cat "$out/$1.stdout" "$out/$1.stderr")
   if [ "$status" != "$2" ] || ! grep -q -- "$3" <<< "$said" || [ "$(wc -l <<< "$said")" != 1 ]; then
@@ -41,4 +52,15 @@ check absurd-run.replay 2 "absurd run of answers"
 check corrupt.replay 2 "unknown answer tag"
 check huge.replay 2 "too large"
 check cut-answers.replay 0 "ended early"
+check header-only.replay 0 "^players 0, .*ended early"
+check one-answer.replay 0 "^players 0, .*ended early"
+check plays-otherwise.replay 2 "asked otherwise than recorded at answer 1"
+check controls.replay 2 '(\\x1b\]0;owned\\x07\\x1b\[2J)'
+if grep -q $'\033' "$out/controls.replay.stderr"; then
+  echo "FAIL controls.replay: a control character reached the terminal"
+  failed=1
+fi
+check fifo.replay 2 "a FIFO, not a file"
+check folder.replay 2 "a folder, not a file"
+check device 2 "a device, not a file" /dev/zero
 exit $failed

@@ -1,13 +1,16 @@
 // Replay files: answers survive the encoding, bad files give their one reason, and the player
 // answers a game as recorded while the watcher's keys stay out of it.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/common/Recording.h"
+#include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
 #include "platform/common/Watching.h"
 #include "TestGame.h"
@@ -263,9 +266,12 @@ TEST(RecordingFile, RefusesWhatIsNoRegularFileOrTooLarge) {
     }
     return std::string("accepted");
   };
-  EXPECT_EQ(reason(folder.Path() / "missing"), "cannot read it");
+  EXPECT_EQ(reason(folder.Path() / "missing"), "cannot read it: No such file or directory");
+  // None of these may block the read: each is refused for what it is.
   ASSERT_EQ(::mkfifo((folder.Path() / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(reason(folder.Path() / "fifo"), "not a regular file");
+  EXPECT_EQ(reason(folder.Path() / "fifo"), "a FIFO, not a file");
+  EXPECT_EQ(reason("/dev/zero"), "a device, not a file");
+  EXPECT_EQ(reason(folder.Path()), "a folder, not a file");
   {
     std::ofstream huge(folder.Path() / "huge", std::ios::binary);
     huge.write(reinterpret_cast<const char*>(Header().data()), 8);
@@ -278,14 +284,20 @@ TEST(RecordingFile, RefusesWhatIsNoRegularFileOrTooLarge) {
   EXPECT_EQ(reason(folder.Path() / "good"), "accepted");
 }
 
+// A sink that keeps every piece in `bytes`.
+common::RecordingSink Into(Bytes& bytes) {
+  return [&bytes](std::span<const std::uint8_t> b) {
+    bytes.insert(bytes.end(), b.begin(), b.end());
+    return std::optional<std::string>();
+  };
+}
+
 // A short game on the headless backend, recorded: a coin, a start, a turn, Esc.
 Bytes RecordGame(const std::filesystem::path& folder) {
   Bytes recording;
   headless::HeadlessPlatform os(folder);
   {
-    common::Recorder recorder(os.Services(), {}, [&recording](std::span<const std::uint8_t> b) {
-      recording.insert(recording.end(), b.begin(), b.end());
-    });
+    common::Recorder recorder(os.Services(), {}, Into(recording));
     frontend::Game game(recorder.Services());
     os.Tap(100, platform::vk::k5);
     os.Tap(300, platform::vk::k1);
@@ -319,6 +331,7 @@ TEST(Recorder, EndMarkFinishesACopyOfTheRunSoFar) {
         answersAtCut = self->Answers();
         clockAtCut = os.Now();
       }
+      return std::optional<std::string>();
     });
     self = &recorder;
     frontend::Game game(recorder.Services());
@@ -351,6 +364,163 @@ TEST(Recorder, EndMarkFinishesACopyOfTheRunSoFar) {
   EXPECT_EQ(reader.Taken(), answersAtCut);
   EXPECT_EQ(player.Now(), clockAtCut);
   EXPECT_EQ(game.Settings.InGame, model::kTrue) << "the copy ends inside the game, as cut";
+}
+
+// A sink on a disk that fills up: it takes `room` bytes, the last piece only in part, then
+// fails; were it to take more later (space freed), that would show in `later`.
+struct FillingSink {
+  Bytes written;
+  std::size_t room = 0;
+  int later = 0;
+  bool full = false;
+  std::optional<std::string> Take(std::span<const std::uint8_t> b) {
+    if (full) {
+      ++later;
+      return std::nullopt;
+    }
+    const std::size_t n = std::min(b.size(), room - written.size());
+    written.insert(written.end(), b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+    if (n == b.size()) return std::nullopt;
+    full = true;
+    return "No space left on device";
+  }
+};
+
+// Keys of a short game: a coin, a start, turns, and Esc at 20 s.
+void PlayShortGame(headless::HeadlessPlatform& os) {
+  os.Tap(100, platform::vk::k5);
+  os.Tap(300, platform::vk::k1);
+  os.KeyDown(6000, platform::vk::kLeft);
+  os.KeyDown(9000, platform::vk::kUp);
+  os.Tap(20000, platform::vk::kEscape);
+}
+
+// The first failed write stops the recording there: the player is told at once, in the note
+// beside the frame and through the owner, nothing is written after it, and the game plays on.
+// What was written, cut inside a piece, is a shorter recording of the same game.
+TEST(Recorder, AFailedWriteStopsItThereAndTheGamePlaysOn) {
+  testing::TempFolder folder;
+  FillingSink disk;
+  disk.room = 30;
+  std::vector<std::pair<std::int32_t, std::string>> told;
+  headless::HeadlessPlatform os(folder.Path());
+  int passes = 0;
+  struct Count : play::PlayObserver {
+    int& n;
+    explicit Count(int& passes) : n(passes) {}
+    void OnPlayEntered() override {}
+    void OnPass(const play::PassKeys&, play::PassEnd) override { ++n; }
+  } count(passes);
+  {
+    common::Recorder recorder(
+        os.Services(), {}, [&disk](std::span<const std::uint8_t> b) { return disk.Take(b); },
+        {[&](const std::string& why) { told.emplace_back(os.Now(), why); }});
+    frontend::Game game(recorder.Services());
+    game.Observer = &count;
+    PlayShortGame(os);
+    testing::RunUntilClosed(game);
+    EXPECT_TRUE(recorder.Stopped());
+    EXPECT_TRUE(recorder.EndMark().empty()) << "no copy of a run that is no longer recorded";
+  }
+  ASSERT_TRUE(disk.full) << "the disk never filled: " << disk.written.size();
+  EXPECT_EQ(disk.written.size(), disk.room);
+  EXPECT_EQ(disk.later, 0) << "written after the failure";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].second, "No space left on device");
+  EXPECT_LT(told[0].first, 10000) << "told when it failed, not at the end";
+  ASSERT_FALSE(os.Notes().empty());
+  EXPECT_EQ(os.Notes().back(), "Recording stopped: No space left on device");
+  EXPECT_GE(os.Now(), 20000) << "the game went on to its Esc";
+  EXPECT_GT(passes, 500);
+
+  // The same game, recorded whole, for comparison.
+  Bytes whole;
+  {
+    headless::HeadlessPlatform again(folder.Path());
+    common::Recorder recorder(again.Services(), {}, Into(whole));
+    frontend::Game game(recorder.Services());
+    PlayShortGame(again);
+    testing::RunUntilClosed(game);
+  }
+  ASSERT_TRUE(std::equal(disk.written.begin(), disk.written.end(), whole.begin()));
+  common::RecordingReader reader(disk.written);
+  EXPECT_FALSE(reader.Check().complete);
+  headless::HeadlessPlatform watcher(folder.Path());
+  common::Player player(watcher.Services(), reader);
+  try {
+    frontend::Game game(player.Services());
+    frontend::RunWindow(game);
+    FAIL() << "a shorter recording played to an end";
+  } catch (const common::RecordingEnd& end) {
+    EXPECT_FALSE(end.complete);
+  }
+  EXPECT_EQ(reader.Taken(), reader.Check().answers);
+  EXPECT_GT(player.Now(), 1000);
+}
+
+// What a recording is written into: a file made for it, never one that is there already.
+TEST(RecordingFile, NeverReplacesWhatIsThere) {
+  testing::TempFolder folder;
+  const std::filesystem::path kept = folder.Path() / "best.replay";
+  folder.Write("best.replay", "the best game");
+  ASSERT_EQ(::mkfifo((folder.Path() / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder.Path() / "folder");
+  std::filesystem::create_symlink(folder.Path() / "elsewhere", folder.Path() / "link");
+  struct Case {
+    std::filesystem::path path;
+    const char* reason;
+  };
+  for (const Case& c : {Case{kept, "already exists"}, Case{folder.Path() / "fifo", "a FIFO"},
+                        Case{folder.Path() / "folder", "a folder"}, Case{"/dev/full", "a device"},
+                        Case{folder.Path() / "link", "already exists"},
+                        Case{folder.Path() / "none" / "x.replay", "No such file or directory"}}) {
+    std::string error;
+    EXPECT_EQ(common::RecordingFile::Create(c.path.string(), error), nullptr) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+  }
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the best game");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "elsewhere")) << "the link was followed";
+
+  std::string error;
+  const std::filesystem::path fresh = folder.Path() / "new.replay";
+  auto file = common::RecordingFile::Create(fresh.string(), error);
+  ASSERT_NE(file, nullptr) << error;
+  const Bytes bytes = Encode(EveryKind());
+  EXPECT_EQ(file->Write(bytes), std::nullopt);
+  EXPECT_EQ(file->Sync(), std::nullopt);
+  EXPECT_EQ(file->Close(), std::nullopt);
+  EXPECT_EQ(common::LoadRecordingFile(fresh.string()), bytes);
+  auto unused = common::RecordingFile::Create((folder.Path() / "unused.replay").string(), error);
+  ASSERT_NE(unused, nullptr);
+  unused->Remove();
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "unused.replay"));
+}
+
+// The file size limit stands for a full disk: a write past it fails with the system's reason
+// (SIGXFSZ ignored, so the program lives on), and nothing is written after.
+TEST(RecordingFile, AFailedWriteSaysWhyAndWritesNothingMore) {
+  testing::TempFolder folder;
+  common::IgnoreWriteSignals();
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  std::string error;
+  auto file = common::RecordingFile::Create((folder.Path() / "r.replay").string(), error);
+  ASSERT_NE(file, nullptr) << error;
+  rlimit small = before;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Bytes piece(600, 0x55);
+  const std::optional<std::string> first = file->Write(piece);
+  const std::optional<std::string> second = file->Write(piece);
+  const std::optional<std::string> third = file->Write(piece);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(first, std::nullopt);
+  EXPECT_EQ(second, std::string("File too large"));
+  EXPECT_EQ(third, second);
+  EXPECT_EQ(file->Written(), 1000u);
+  EXPECT_EQ(file->Close(), std::string("File too large"));
+  EXPECT_EQ(std::filesystem::file_size(folder.Path() / "r.replay"), 1000u);
 }
 
 TEST(Player, AnswersAsRecordedAndKeepsTheWatcherOut) {

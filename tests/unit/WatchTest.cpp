@@ -26,9 +26,11 @@ const Bytes& Recording() {
   static const Bytes recording = [] {
     Bytes bytes;
     headless::HeadlessPlatform os(testing::BuildFolder());
-    common::Recorder recorder(os.Services(), {}, [&bytes](std::span<const std::uint8_t> b) {
-      bytes.insert(bytes.end(), b.begin(), b.end());
-    });
+    common::Recorder recorder(
+        os.Services(), {}, [&bytes](std::span<const std::uint8_t> b) -> std::optional<std::string> {
+          bytes.insert(bytes.end(), b.begin(), b.end());
+          return std::nullopt;
+        });
     frontend::Game game(recorder.Services());
     os.Tap(100, vk::k5);
     os.Tap(300, vk::k1);

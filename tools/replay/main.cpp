@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@
 #if GLUMPO_REPLAY_FONTS
 #include "platform/sdl/SdlPlatform.h"
 #endif
+#include "platform/common/Printable.h"
 #include "platform/common/ProgramFiles.h"
+#include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
 #include "platform/common/Watching.h"
 
@@ -100,18 +104,11 @@ int Usage() {
 
 // A recording starts with the replay magic and a key script is plain text; an empty file, one
 // cut inside the magic or one that is not text is taken as a (broken) recording.
-bool IsRecording(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::array<char, 64> head{};
-  in.read(head.data(), head.size());
-  const auto n = static_cast<std::size_t>(in.gcount());
-  const std::size_t m = std::min(n, common::kMagic.size());
-  if (std::equal(head.begin(), head.begin() + m, common::kMagic.begin(),
-                 [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; })) {
-    return true;
-  }
-  return std::any_of(head.begin(), head.begin() + n, [](char c) {
-    const auto b = static_cast<std::uint8_t>(c);
+bool IsRecording(std::span<const std::uint8_t> bytes) {
+  const std::span<const std::uint8_t> head = bytes.first(std::min<std::size_t>(bytes.size(), 64));
+  const std::size_t m = std::min(head.size(), common::kMagic.size());
+  if (head.empty() || std::equal(head.begin(), head.begin() + m, common::kMagic.begin())) return true;
+  return std::any_of(head.begin(), head.end(), [](std::uint8_t b) {
     return b >= 0x80 || (b < 0x20 && b != '\t' && b != '\n' && b != '\r');
   });
 }
@@ -126,6 +123,7 @@ std::optional<std::int32_t> Millis(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  common::IgnoreWriteSignals();
   std::filesystem::path input, out = ".", folder, record;
   std::vector<std::int32_t> shots;
   std::optional<std::int32_t> until;
@@ -155,7 +153,16 @@ int main(int argc, char** argv) {
   if (folder.empty()) {
     folder = common::ExecutableFolder();
   }
-  const bool watching = IsRecording(input);
+  const std::string inputName = common::Printable(input.string());
+  // Read once, and only when it is a regular file: a FIFO or a device in its place cannot block.
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = common::ReadRecordingBytes(input.string());
+  } catch (const common::RecordingError& e) {
+    std::cerr << "glumpo-replay: " << inputName << ": " << e.what() << "\n";
+    return 2;
+  }
+  const bool watching = IsRecording(bytes);
   if (watching && (bot || !record.empty())) {
     std::cerr << "glumpo-replay: a recording plays as recorded (no --bot, no --record)\n";
     return 2;
@@ -164,21 +171,17 @@ int main(int argc, char** argv) {
   std::optional<common::RecordingReader> reader;
   if (watching) {
     try {
-      reader.emplace(common::LoadRecordingFile(input.string()));
+      reader.emplace(std::move(bytes));
     } catch (const common::RecordingError& e) {
-      std::cerr << "glumpo-replay: " << input.string() << ": " << e.what() << "\n";
+      std::cerr << "glumpo-replay: " << inputName << ": " << e.what() << "\n";
       return 2;
     }
   } else {
-    std::ifstream in(input);
-    if (!in) {
-      std::cerr << "glumpo-replay: cannot read " << input << "\n";
-      return 1;
-    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string error;
     auto parsed = replay::ParseScript(in, error);
     if (!parsed) {
-      std::cerr << "glumpo-replay: " << input << ": " << error << "\n";
+      std::cerr << "glumpo-replay: " << inputName << ": " << error << "\n";
       return 1;
     }
     events = std::move(*parsed);
@@ -187,15 +190,18 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out, ec);
   std::ofstream state(out / "state.jsonl", std::ios::binary);
   if (!state) {
-    std::cerr << "glumpo-replay: cannot write " << (out / "state.jsonl") << "\n";
+    std::cerr << "glumpo-replay: cannot write " << common::Printable((out / "state.jsonl").string())
+              << "\n";
     return 1;
   }
-  std::ofstream recordFile;
+  std::unique_ptr<common::RecordingFile> recordFile;
+  const std::string recordName = common::Printable(record.string());
   if (!record.empty()) {
-    recordFile.open(record, std::ios::binary | std::ios::trunc);
+    std::string error;
+    recordFile = common::RecordingFile::Create(record.string(), error);
     if (!recordFile) {
-      std::cerr << "glumpo-replay: cannot write " << record << "\n";
-      return 1;
+      std::cerr << "glumpo-replay: " << recordName << ": " << error << "\n";
+      return 2;
     }
   }
 
@@ -208,73 +214,80 @@ int main(int argc, char** argv) {
     os.UseText(text.get());
   }
 #endif
+#if !GLUMPO_REPLAY_SHOTS
+  if (!shots.empty()) {
+    std::cerr << "glumpo-replay: this build writes no screenshots\n";
+    return 2;
+  }
+#endif
   // The game runs on the headless services, on those with a recorder around them, or on a
   // player of the recording.
   std::optional<common::Recorder> recorder;
   std::optional<common::Player> player;
   ClockView now = [&os] { return os.Now(); };
-  if (recordFile.is_open()) {
+  if (recordFile) {
     common::RecordingHeader header;
     header.build = "glumpo-replay " GLUMPO_VERSION;
     header.settings = {{"program", "glumpo-replay"}, {"bot", bot ? "1" : "0"}};
-    recorder.emplace(os.Services(), header, [&recordFile](std::span<const std::uint8_t> bytes) {
-      recordFile.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
-      recordFile.flush();
-    });
+    recorder.emplace(
+        os.Services(), header,
+        [&recordFile](std::span<const std::uint8_t> bytes) { return recordFile->Write(bytes); },
+        common::RecorderOptions{[&recordName](const std::string& reason) {
+          std::cerr << "glumpo-replay: " << recordName << ": the recording stopped: " << reason
+                    << " (the file holds the run up to here)\n";
+        }});
   } else if (reader) {
     player.emplace(os.Services(), *reader, common::PlayerOptions{[](const std::string& warning) {
       std::cerr << "glumpo-replay: " << warning << "\n";
     }});
     now = [&player] { return player->Now(); };
   }
-  frontend::Game game(recorder ? recorder->Services()
-                      : player ? player->Services()
-                               : os.Services());
-  Tracer tracer(game, now, os, state, bot);
-  game.Observer = &tracer;
   std::int32_t last = 0;
   for (const headless::ScriptEvent& e : events) {
     os.Add(e);
     last = std::max(last, e.ms);
   }
-#if GLUMPO_REPLAY_SHOTS
-  for (const std::int32_t ms : shots) {
-    os.At(ms, [&game, &out, ms] {
-      replay::WritePng(out / ("shot-" + std::to_string(ms) + ".png"), game.Win.Frame());
-    });
-  }
-#else
-  if (!shots.empty()) {
-    std::cerr << "glumpo-replay: this build writes no screenshots\n";
-    return 2;
-  }
-#endif
   // Without --until a script's run ends a minute of game time after its last event, and a
   // recording's where its answers end.
   if (until || !reader) os.At(until.value_or(last + 60000), [] { throw Stop{}; });
   std::string ending;
   int status = 0;
+  // The game asks its first questions as it is made, so a recording may end (or refuse) there.
+  std::optional<frontend::Game> game;
+  std::optional<Tracer> tracer;
   try {
-    frontend::RunWindow(game);
+    game.emplace(recorder ? recorder->Services() : player ? player->Services() : os.Services());
+    tracer.emplace(*game, now, os, state, bot);
+    game->Observer = &*tracer;
+#if GLUMPO_REPLAY_SHOTS
+    for (const std::int32_t ms : shots) {
+      os.At(ms, [&game, &out, ms] {
+        replay::WritePng(out / ("shot-" + std::to_string(ms) + ".png"), game->Win.Frame());
+      });
+    }
+#endif
+    frontend::RunWindow(*game);
   } catch (const frontend::ProgramClosed&) {
   } catch (const Stop&) {
   } catch (const common::RecordingEnd& end) {
     if (!end.complete) ending = ", ended early (the recording is cut short)";
   } catch (const common::RecordingError& e) {
-    std::cerr << "glumpo-replay: " << input.string() << ": " << e.what() << "\n";
+    std::cerr << "glumpo-replay: " << inputName << ": " << e.what() << "\n";
     status = 2;
   }
   state.flush();
   if (!state) return 1;
   if (recorder) {
     recorder->Finish();
-    if (!recordFile.flush()) {
-      std::cerr << "glumpo-replay: cannot write " << record << "\n";
-      return 1;
-    }
-    ending += ", recorded " + std::to_string(std::filesystem::file_size(record, ec)) + " bytes";
+    const std::optional<std::string> closed = recordFile->Close();
+    if (closed && !recorder->Stopped())
+      std::cerr << "glumpo-replay: " << recordName << ": the recording's end could not be written: "
+                << *closed << "\n";
+    if (closed || recorder->Stopped()) status = 1;
+    ending += ", recorded " + std::to_string(recordFile->Written()) + " bytes";
   }
-  if (reader || recorder) std::cout << tracer.Summary().Line() << ending << "\n";
+  // A run that failed has no summary: what it would tell is not the recorded game.
+  if (status != 2 && (reader || recorder))
+    std::cout << (tracer ? tracer->Summary() : LastGame{}).Line() << ending << "\n";
   return status;
 }

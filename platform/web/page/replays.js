@@ -273,13 +273,15 @@
   };
   r.watchEnded = (how, reason) => {
     const again = ['Watch again', () => location.reload()];
+    // A recording may end before the game has shown anything: then the note is all the page.
+    const alone = !document.body.classList.contains('running');
     if (how === 0) {  // Esc
       if (framed) leave();
-      else say(['You left the replay.'], [again, away], false);
+      else say(['You left the replay.'], [again, away], alone);
     } else if (how === 1) {
-      say(['The replay has ended.'], [again, away], false);
+      say(['The replay has ended.'], [again, away], alone);
     } else if (how === 2) {
-      say(['The replay ended early: the file is cut short.'], [again, away], false);
+      say(['The replay ended early: the file is cut short.'], [again, away], alone);
     } else {
       say(['This replay cannot be played: ' + reason + '.'], [away], true);
     }
