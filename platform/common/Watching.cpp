@@ -57,12 +57,12 @@ std::string ClockText(std::int32_t seconds) {
 }
 
 std::string MarkText(const WatchMark& mark) {
-  const std::string state = mark.ended     ? "end"
-                            : mark.seeking ? "seeking"
-                            : mark.paused  ? "paused"
-                                           : std::to_string(mark.speed) + "\u00d7";
-  return "REPLAY " + state + " " + ClockText(mark.atSeconds) + " / " +
-         ClockText(mark.lengthSeconds);
+  const char* state = mark.ended     ? " ended"
+                      : mark.seeking ? " seeking"
+                      : mark.paused  ? " paused"
+                                     : "";
+  return "REPLAY " + std::to_string(mark.speed) + "\u00d7" + state + " " +
+         ClockText(mark.atSeconds) + " / " + ClockText(mark.lengthSeconds);
 }
 
 Player::Player(platform::Platform real, RecordingReader& reader, PlayerOptions options)

@@ -44,7 +44,8 @@ struct WatchMark {
   bool ended = false;    // at the recording's end, held there
   friend bool operator==(const WatchMark&, const WatchMark&) = default;
 };
-// "REPLAY 2× 1:23 / 10:05"; paused, seeking or at the end the word takes the speed's place.
+// "REPLAY 2× 1:23 / 10:05"; "REPLAY 2× paused 1:23 / 10:05", likewise seeking (where to) and
+// ended.
 std::string MarkText(const WatchMark& mark);
 // 1:23, 10:05, 1:02:03.
 std::string ClockText(std::int32_t seconds);

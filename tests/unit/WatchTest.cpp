@@ -121,9 +121,9 @@ TEST(WatchMark, SaysReplaySpeedAndTime) {
   const Case cases[] = {
       {{83, 605, 2, false, false, false}, "REPLAY 2\u00d7 1:23 / 10:05"},
       {{0, 59, 1, false, false, false}, "REPLAY 1\u00d7 0:00 / 0:59"},
-      {{83, 605, 8, true, false, false}, "REPLAY paused 1:23 / 10:05"},
-      {{93, 605, 1, true, true, false}, "REPLAY seeking 1:33 / 10:05"},
-      {{605, 605, 4, false, false, true}, "REPLAY end 10:05 / 10:05"},
+      {{83, 605, 8, true, false, false}, "REPLAY 8\u00d7 paused 1:23 / 10:05"},
+      {{93, 605, 1, true, true, false}, "REPLAY 1\u00d7 seeking 1:33 / 10:05"},
+      {{605, 605, 4, false, false, true}, "REPLAY 4\u00d7 ended 10:05 / 10:05"},
       {{3723, 7200, 1, false, false, false}, "REPLAY 1\u00d7 1:02:03 / 2:00:00"},
   };
   for (const Case& c : cases)
