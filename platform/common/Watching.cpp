@@ -121,14 +121,14 @@ void Player::RunOver(bool atEnd) {
   reader_ = nullptr;
 }
 
-std::int32_t Player::HoldAtEnd() {
+std::optional<std::int32_t> Player::HoldAtEnd() {
   ended_ = true;
   ShowMark();
   for (;;) {
     while (const std::optional<platform::InputEvent> e = real_.events.NextEvent()) {
       switch (WatchCommandOf(*e)) {
         case WatchCommand::kLeave:
-          throw WatchEnded{};
+          return std::nullopt;
         case WatchCommand::kPause:  // play on from the start, as a video does
           paused_ = false;
           return 0;
@@ -489,58 +489,69 @@ Watch::Watch(platform::Platform real, std::vector<std::uint8_t> recording, Playe
       player_(real, std::move(options)) {}
 
 bool Watch::Run(const GameMaker& make, const std::function<void(bool complete)>& ended) {
-  // The game asks its first questions as it is made: a recording may end before it shows.
-  const auto run = [&](std::unique_ptr<WatchedGame>& game) {
-    game = make(player_.Services());
-    game->Run();  // the game's own end: its recorded Esc
+  make_ = &make;
+  const auto over = [this](bool atEnd) {
+    player_.RunOver(atEnd);
+    game_.reset();
   };
-  try {
-    {
-      RecordingReader reader(recording_);
-      player_.Measure(reader);
-      std::unique_ptr<WatchedGame> game;
-      try {
-        run(game);
-      } catch (const RecordingEnd&) {
-      }
-      player_.RunOver(true);
-      lengthMs_ = reader.Clock();
-      player_.SetLength(lengthMs_);
-    }
-    std::int32_t from = 0;
-    for (;;) {
-      RecordingReader reader(recording_);
-      player_.Begin(reader, from);
-      std::unique_ptr<WatchedGame> game;
-      bool complete = true;
-      try {
-        run(game);
-      } catch (const RecordingEnd& end) {
-        complete = end.complete;
-        if (player_.Behind()) {  // a jump ran into the end with the frame not yet composed
-          player_.RunOver(false);
-          player_.ComposeAll();
-          from = lengthMs_;
-          continue;
-        }
-      } catch (const WatchFrom& jump) {
-        player_.RunOver(false);
-        from = jump.ms;
-        continue;
-      } catch (const WatchEnded&) {
-        player_.RunOver(false);
-        throw;
-      }
-      player_.RunOver(true);
-      ended(complete);
-      if (!player_.WindowShown())
-        return false;  // nothing to hold: the recording ended before its game showed anything
-      from = player_.HoldAtEnd();
-    }
-  } catch (const WatchEnded&) {
+  const auto leave = [this] {
+    player_.ShowNote("");
+    return true;
+  };
+  {
+    RecordingReader reader(recording_);
+    player_.Measure(reader);
+    const Outcome measured = RunGame();
+    over(true);
+    if (measured.how == Outcome::kLeft)
+      return leave();
+    lengthMs_ = reader.Clock();
+    player_.SetLength(lengthMs_);
   }
-  player_.ShowNote("");
-  return true;
+  std::int32_t from = 0;
+  for (;;) {
+    RecordingReader reader(recording_);
+    player_.Begin(reader, from);
+    const Outcome run = RunGame();
+    if (run.how == Outcome::kLeft) {
+      over(false);
+      return leave();
+    }
+    if (run.how == Outcome::kJump) {
+      over(false);
+      from = run.ms;
+      continue;
+    }
+    if (player_.Behind()) {  // a jump ran into the end with the frame not yet composed
+      over(false);
+      player_.ComposeAll();
+      from = lengthMs_;
+      continue;
+    }
+    over(true);
+    ended(run.complete);
+    if (!player_.WindowShown())
+      return false;  // nothing to hold: the recording ended before its game showed anything
+    const std::optional<std::int32_t> next = player_.HoldAtEnd();
+    if (!next)
+      return leave();
+    from = *next;
+  }
+}
+
+Watch::Outcome Watch::RunGame() {
+  // The game asks its first questions as it is made: a recording may end before it shows.
+  try {
+    game_ = (*make_)(player_.Services());
+    game_->Run();  // the game's own end: its recorded Esc
+    return {Outcome::kEnd, true, 0};
+  } catch (const RecordingEnd& end) {
+    return {Outcome::kEnd, end.complete, 0};
+  } catch (const WatchFrom& jump) {
+    return {Outcome::kJump, true, jump.ms};
+  } catch (const WatchEnded&) {
+    return {Outcome::kLeft, true, 0};
+  }
 }
 
 }  // namespace glumpo::common

@@ -106,8 +106,8 @@ class Player final : public platform::Backend,
   // is left with a copy of the last frame shown, while the game that drew it still exists.
   void RunOver(bool atEnd);
   // After a run that reached the end: holds the last frame until the watcher asks for more;
-  // returns where the next run is shown from. Throws WatchEnded when the watcher leaves.
-  std::int32_t HoldAtEnd();
+  // returns where the next run is shown from, or nothing when the watcher leaves.
+  std::optional<std::int32_t> HoldAtEnd();
   void SetLength(std::int32_t ms) { lengthMs_ = ms; }
   // Whether a game of the watch has shown the window.
   bool WindowShown() const { return windowShown_; }
@@ -230,10 +230,22 @@ class Watch {
   std::int32_t LengthMs() const { return lengthMs_; }
 
  private:
+  struct Outcome {
+    enum { kEnd, kJump, kLeft } how = kEnd;
+    bool complete = true;  // kEnd: at the end mark, or the game's own end
+    std::int32_t ms = 0;   // kJump: where to
+  };
+  // One game made and run to its end. The watch's only catch: the browser build lets only the
+  // functions it names catch (platform/web/WebBuild.cmake), so its name must stay the same.
+  Outcome RunGame();
+
   std::vector<std::uint8_t> recording_;
   RecordingCheck check_;
   Player player_;
   std::int32_t lengthMs_ = 0;
+  const GameMaker* make_ = nullptr;
+  // The game of the run, kept after it ends until the player has taken its last frame.
+  std::unique_ptr<WatchedGame> game_;
 };
 
 }  // namespace glumpo::common
