@@ -76,8 +76,8 @@ int main() {
     common::RecordingHeader header;
     header.build = "glumpo " GLUMPO_VERSION;
     header.settings = {{"program", "glumpo (browser)"}};
-    common::Recorder recorder(real, header,
-                              [&kept](std::span<const std::uint8_t> bytes) { return kept.Take(bytes); });
+    common::Recorder recorder(
+        real, header, [&kept](std::span<const std::uint8_t> bytes) { return kept.Take(bytes); });
     kept.recorder = &recorder;
     frontend::Game game(recorder.Services());
     kept.game = &game;

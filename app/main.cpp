@@ -55,19 +55,23 @@ int Record(platform::Platform real, common::RecordingFile& out, const std::strin
   common::RecordingHeader header;
   header.build = "glumpo " GLUMPO_VERSION;
   header.settings = {{"program", "glumpo"}};
+  common::RecorderOptions options;
+  options.stopped = [&name](const std::string& reason) {
+    std::fprintf(stderr,
+                 "glumpo: %s: the recording stopped: %s (the file holds the game up to here; "
+                 "play goes on)\n",
+                 name.c_str(), reason.c_str());
+  };
   common::Recorder recorder(
       real, header,
       [&](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
-        if (std::optional<std::string> failed = out.Write(bytes)) return failed;
-        if (game != nullptr && over.Ended(*game)) return out.Sync();
+        if (std::optional<std::string> failed = out.Write(bytes))
+          return failed;
+        if (game != nullptr && over.Ended(*game))
+          return out.Sync();
         return std::nullopt;
       },
-      {[&name](const std::string& reason) {
-        std::fprintf(stderr,
-                     "glumpo: %s: the recording stopped: %s (the file holds the game up to "
-                     "here; play goes on)\n",
-                     name.c_str(), reason.c_str());
-      }});
+      options);
   {
     frontend::Game played(recorder.Services());
     game = &played;
@@ -77,8 +81,8 @@ int Record(platform::Platform real, common::RecordingFile& out, const std::strin
   recorder.Finish();
   const std::optional<std::string> closed = out.Close();
   if (closed && !recorder.Stopped())
-    std::fprintf(stderr, "glumpo: %s: the recording's end could not be written: %s\n",
-                 name.c_str(), closed->c_str());
+    std::fprintf(stderr, "glumpo: %s: the recording's end could not be written: %s\n", name.c_str(),
+                 closed->c_str());
   return recorder.Stopped() || closed ? 1 : 0;
 }
 
@@ -139,11 +143,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Backend> backend =
       sdl::CreateSdlBackend({presentation::kWindowWidth, presentation::kWindowHeight});
   if (!backend) {
-    if (recording) recording->Remove();  // nothing was recorded into it
+    if (recording)
+      recording->Remove();  // nothing was recorded into it
     return 1;
   }
-  if (recording) return Record(backend->Services(), *recording, line.record);
-  if (watched) return Watch(backend->Services(), std::move(*watched), line.watch);
+  if (recording)
+    return Record(backend->Services(), *recording, line.record);
+  if (watched)
+    return Watch(backend->Services(), std::move(*watched), line.watch);
   frontend::Game game(backend->Services());
   Run(game);
   return 0;

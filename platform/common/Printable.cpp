@@ -25,18 +25,24 @@ std::size_t CharacterLength(std::string_view s) {
     n = 2;
   } else if (lead >= 0xe0 && lead <= 0xef) {
     n = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
+    if (lead == 0xe0)
+      low = 0xa0;
+    if (lead == 0xed)
+      high = 0x9f;
   } else if (lead >= 0xf0 && lead <= 0xf4) {
     n = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
+    if (lead == 0xf0)
+      low = 0x90;
+    if (lead == 0xf4)
+      high = 0x8f;
   } else {
     return 0;
   }
-  if (s.size() < n || at(1) < low || at(1) > high) return 0;
+  if (s.size() < n || at(1) < low || at(1) > high)
+    return 0;
   for (std::size_t i = 2; i < n; ++i) {
-    if (at(i) < 0x80 || at(i) > 0xbf) return 0;
+    if (at(i) < 0x80 || at(i) > 0xbf)
+      return 0;
   }
   return n;
 }
@@ -61,7 +67,8 @@ std::string Printable(std::string_view text) {
     // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
     if (n == 0 || (n == 2 && b == 0xc2 && static_cast<std::uint8_t>(text[i + 1]) <= 0x9f)) {
       Escape(out, b);
-      if (n == 2) Escape(out, static_cast<std::uint8_t>(text[i + 1]));
+      if (n == 2)
+        Escape(out, static_cast<std::uint8_t>(text[i + 1]));
       i += n == 0 ? 1 : 2;
       continue;
     }

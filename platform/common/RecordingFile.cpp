@@ -17,7 +17,8 @@ class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+      ::close(fd_);
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -34,10 +35,14 @@ std::string TooLarge(std::uintmax_t size) {
 
 // What a file of this mode is, for a file that is none.
 const char* NotAFile(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder, not a file";
-  if (S_ISFIFO(mode)) return "a FIFO, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
-  if (S_ISSOCK(mode)) return "a socket, not a file";
+  if (S_ISDIR(mode))
+    return "a folder, not a file";
+  if (S_ISFIFO(mode))
+    return "a FIFO, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode))
+    return "a device, not a file";
+  if (S_ISSOCK(mode))
+    return "a socket, not a file";
   return "not a regular file";
 }
 
@@ -51,10 +56,12 @@ std::vector<std::uint8_t> ReadRecordingBytes(const std::string& path) {
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     throw RecordingError(NotAFile(status.st_mode));
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) throw RecordingError(std::string("cannot read it: ") + std::strerror(errno));
+  if (fd.get() < 0)
+    throw RecordingError(std::string("cannot read it: ") + std::strerror(errno));
   if (::fstat(fd.get(), &status) != 0)
     throw RecordingError(std::string("cannot read it: ") + std::strerror(errno));
-  if (!S_ISREG(status.st_mode)) throw RecordingError(NotAFile(status.st_mode));
+  if (!S_ISREG(status.st_mode))
+    throw RecordingError(NotAFile(status.st_mode));
   if (static_cast<std::uintmax_t>(status.st_size) > kMaxRecordingBytes)
     throw RecordingError(TooLarge(static_cast<std::uintmax_t>(status.st_size)));
   // The file may grow while it is read: never more than the limit and one byte.
@@ -63,17 +70,22 @@ std::vector<std::uint8_t> ReadRecordingBytes(const std::string& path) {
   std::size_t length = 0;
   for (;;) {
     const ssize_t got = ::read(fd.get(), bytes.data() + length, bytes.size() - length);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw RecordingError(std::string("cannot read it: ") + std::strerror(errno));
-    if (got == 0) break;
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      throw RecordingError(std::string("cannot read it: ") + std::strerror(errno));
+    if (got == 0)
+      break;
     length += static_cast<std::size_t>(got);
     if (length == bytes.size()) {
-      if (length == kCap) break;
+      if (length == kCap)
+        break;
       bytes.resize(std::min(kCap, 2 * length));
     }
   }
   bytes.resize(length);
-  if (length > kMaxRecordingBytes) throw RecordingError(TooLarge(length));
+  if (length > kMaxRecordingBytes)
+    throw RecordingError(TooLarge(length));
   return bytes;
 }
 
@@ -84,15 +96,23 @@ std::vector<std::uint8_t> LoadRecordingFile(const std::string& path) {
 }
 
 void IgnoreWriteSignals() {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  // Caught by a handler that does nothing rather than set to SIG_IGN: an ignored signal stays
+  // ignored in the programs the game starts (the desktop's opener, a browser), a caught one does
+  // not.
+  struct sigaction action {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGPIPE, SIGXFSZ})
+    sigaction(signal, &action, nullptr);
 }
 
 std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, std::string& error) {
   // O_EXCL: created here or not at all, so a file that appears meanwhile is not replaced either,
   // and a link is never followed to somewhere else.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd >= 0) return std::unique_ptr<RecordingFile>(new RecordingFile(fd, path));
+  if (fd >= 0)
+    return std::unique_ptr<RecordingFile>(new RecordingFile(fd, path));
   const int why = errno;
   struct stat status {};
   if (why == EEXIST && ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
@@ -106,15 +126,20 @@ std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, st
   return nullptr;
 }
 
-RecordingFile::~RecordingFile() { Close(); }
+RecordingFile::~RecordingFile() {
+  Close();
+}
 
 std::optional<std::string> RecordingFile::Write(std::span<const std::uint8_t> bytes) {
-  if (failed_) return failed_;
-  if (fd_ < 0) return failed_ = "the file is closed";
+  if (failed_)
+    return failed_;
+  if (fd_ < 0)
+    return failed_ = "the file is closed";
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n <= 0) {
       // What did go is a recording cut there; nothing may follow it.
       written_ += done;
@@ -123,27 +148,33 @@ std::optional<std::string> RecordingFile::Write(std::span<const std::uint8_t> by
     done += static_cast<std::size_t>(n);
   }
   written_ += done;
-  if (std::chrono::steady_clock::now() - synced_ >= kSyncEvery) return Sync();
+  if (std::chrono::steady_clock::now() - synced_ >= kSyncEvery)
+    return Sync();
   return std::nullopt;
 }
 
 std::optional<std::string> RecordingFile::Sync() {
-  if (failed_ || fd_ < 0) return failed_;
+  if (failed_ || fd_ < 0)
+    return failed_;
   synced_ = std::chrono::steady_clock::now();
-  if (::fdatasync(fd_) != 0 && errno != EINVAL) return failed_ = std::strerror(errno);
+  if (::fdatasync(fd_) != 0 && errno != EINVAL)
+    return failed_ = std::strerror(errno);
   return std::nullopt;
 }
 
 std::optional<std::string> RecordingFile::Close() {
-  if (fd_ < 0) return failed_;
+  if (fd_ < 0)
+    return failed_;
   std::optional<std::string> failed = Sync();
-  if (::close(fd_) != 0 && !failed) failed = failed_ = std::strerror(errno);
+  if (::close(fd_) != 0 && !failed)
+    failed = failed_ = std::strerror(errno);
   fd_ = -1;
   return failed;
 }
 
 void RecordingFile::Remove() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0)
+    ::close(fd_);
   fd_ = -1;
   ::unlink(path_.c_str());
 }

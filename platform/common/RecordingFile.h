@@ -25,6 +25,7 @@ std::vector<std::uint8_t> LoadRecordingFile(const std::string& path);
 
 // Writes to a closed pipe and past the file size limit fail (EPIPE, EFBIG) as any other write
 // does, instead of ending the program: each program that writes a recording calls this first.
+// The programs it starts get the signals' default back.
 void IgnoreWriteSignals();
 
 // A new file that a recording is written into as the game goes.

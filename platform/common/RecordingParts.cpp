@@ -6,8 +6,6 @@
 namespace glumpo::common {
 namespace {
 
-constexpr std::int32_t kFlushEveryMs = 500;
-
 Answer Clocked(Ask ask, std::int32_t ms) {
   Answer a;
   a.ask = ask;
@@ -23,22 +21,36 @@ Recorder::Recorder(platform::Platform inner, const RecordingHeader& header, Reco
   Flush();
 }
 
-void Recorder::Write(const Answer& a, std::int32_t arg) {
-  if (!finished_ && !stopped_) writer_.Add(a, arg);
+void Recorder::Write(const Answer& a, const Question& q) {
+  if (options_.asked)
+    options_.asked(q);
+  if (!finished_ && !stopped_)
+    writer_.Add(a, q);
+}
+
+// A rest is where the bytes go out (the game waits there anyway), whole blocks of about a second.
+void Recorder::Rested() {
+  if (MsUntil(writer_.Clock(), writer_.BlockStart()) < kBlockMs)
+    return;
+  writer_.EndBlock();
+  Flush();
 }
 
 void Recorder::Flush() {
-  flushedAt_ = writer_.Clock();
-  if (stopped_) return;
+  if (stopped_)
+    return;
   const std::vector<std::uint8_t> bytes = writer_.Take();
-  if (bytes.empty()) return;
-  if (const std::optional<std::string> failed = sink_(bytes)) Stop(*failed);
+  if (bytes.empty())
+    return;
+  if (const std::optional<std::string> failed = sink_(bytes))
+    Stop(*failed);
 }
 
 void Recorder::Stop(const std::string& reason) {
   stopped_ = true;
   inner_.display.ShowNote("Recording stopped: " + reason);
-  if (options_.stopped) options_.stopped(reason);
+  if (options_.stopped)
+    options_.stopped(reason);
 }
 
 void Recorder::Finish() {
@@ -54,28 +66,27 @@ std::vector<std::uint8_t> Recorder::EndMark() const {
 
 std::int32_t Recorder::NowMs() {
   const std::int32_t now = inner_.clock.NowMs();
-  Write(Clocked(Ask::kNow, now), 0);
+  Write(Clocked(Ask::kNow, now), {Ask::kNow});
   return now;
 }
 
-// A rest is where the bytes go out: the game waits there anyway.
 void Recorder::SleepMs(int ms) {
   inner_.clock.SleepMs(ms);
-  Write(Clocked(Ask::kSleep, inner_.clock.NowMs()), ms);
-  if (MsUntil(writer_.Clock(), flushedAt_) >= kFlushEveryMs) Flush();
+  Write(Clocked(Ask::kSleep, inner_.clock.NowMs()), {Ask::kSleep, ms});
+  Rested();
 }
 
 void Recorder::WaitForEvent(std::int32_t deadlineMs) {
   inner_.events.WaitForEvent(deadlineMs);
-  Write(Clocked(Ask::kWait, inner_.clock.NowMs()), deadlineMs);
-  if (MsUntil(writer_.Clock(), flushedAt_) >= kFlushEveryMs) Flush();
+  Write(Clocked(Ask::kWait, inner_.clock.NowMs()), {Ask::kWait, deadlineMs});
+  Rested();
 }
 
 platform::KeyState Recorder::PollKey(int keyCode) {
   Answer a;
   a.ask = Ask::kKey;
   a.key = inner_.keys.PollKey(keyCode);
-  Write(a, keyCode);
+  Write(a, {Ask::kKey, keyCode});
   return a.key;
 }
 
@@ -83,7 +94,7 @@ bool Recorder::EventPending() {
   Answer a;
   a.ask = Ask::kPending;
   a.yes = inner_.events.EventPending();
-  Write(a, 0);
+  Write(a, {Ask::kPending});
   return a.yes;
 }
 
@@ -91,7 +102,7 @@ std::optional<platform::InputEvent> Recorder::NextEvent() {
   Answer a;
   a.ask = Ask::kEvent;
   a.event = inner_.events.NextEvent();
-  Write(a, 0);
+  Write(a, {Ask::kEvent});
   return a.event;
 }
 
@@ -99,7 +110,7 @@ int Recorder::ShowCursor(bool show) {
   Answer a;
   a.ask = Ask::kCursor;
   a.cursor = inner_.cursor.ShowCursor(show);
-  Write(a, show ? 1 : 0);
+  Write(a, {Ask::kCursor, show ? 1 : 0});
   return a.cursor;
 }
 
@@ -107,7 +118,7 @@ bool Recorder::ProgramFileExists(std::string_view name) {
   Answer a;
   a.ask = Ask::kExists;
   a.yes = inner_.files.ProgramFileExists(name);
-  Write(a, 0);
+  Write(a, {Ask::kExists, name});
   return a.yes;
 }
 
@@ -117,7 +128,7 @@ std::optional<std::vector<std::uint8_t>> Recorder::ReadProgramFile(std::string_v
   Answer a;
   a.ask = Ask::kRead;
   if (bytes) a.read = {bytes->size(), Digest(*bytes)};
-  Write(a, 0);
+  Write(a, {Ask::kRead, name, maxBytes});
   return bytes;
 }
 
@@ -133,7 +144,7 @@ std::optional<platform::Image> Recorder::DecodePicture(std::span<const std::uint
     a.width = picture->width;
     a.height = picture->height;
   }
-  Write(a, 0);
+  Write(a, {Ask::kPicture});
   return picture;
 }
 

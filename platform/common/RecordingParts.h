@@ -21,10 +21,12 @@ struct RecorderOptions {
   // Told at once, with the sink's reason, when a piece could not be written: the recording
   // stops there.
   std::function<void(const std::string& reason)> stopped;
+  // Told every question the game asks, as it is answered.
+  std::function<void(const Question&)> asked;
 };
 
 // The answering services of `inner`, each answer written to the sink; the other services are
-// the inner ones. The bytes go out at least every half second of the game's clock, so a run
+// the inner ones. The bytes go out in blocks of about a second of the game's clock, so a run
 // that is killed leaves a recording up to about then; the end mark goes out with Finish. At the
 // first piece the sink could not take the recording stops: nothing more is written (what was
 // written is a recording of the run up to there), the note beside the frame says so, the owner
@@ -72,7 +74,9 @@ class Recorder final : public platform::Backend,
   std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
 
  private:
-  void Write(const Answer& a, std::int32_t arg);
+  void Write(const Answer& a, const Question& q);
+  // At a sleep or a wait: ends the block under way once it holds a second of play, and sends it.
+  void Rested();
   void Flush();
   void Stop(const std::string& reason);
 
@@ -80,7 +84,6 @@ class Recorder final : public platform::Backend,
   RecordingWriter writer_;
   RecordingSink sink_;
   RecorderOptions options_;
-  std::int32_t flushedAt_ = 0;
   bool finished_ = false;
   bool stopped_ = false;
 };

@@ -335,31 +335,31 @@ void Player::ShowMark() {
 }
 
 std::int32_t Player::NowMs() {
-  return Next(Ask::kNow, 0).clock;
+  return Next({Ask::kNow}).clock;
 }
 
 void Player::SleepMs(int ms) {
-  Rest(Next(Ask::kSleep, ms).clock);
+  Rest(Next({Ask::kSleep, ms}).clock);
 }
 
 void Player::WaitForEvent(std::int32_t deadlineMs) {
-  Rest(Next(Ask::kWait, deadlineMs).clock);
+  Rest(Next({Ask::kWait, deadlineMs}).clock);
 }
 
 platform::KeyState Player::PollKey(int keyCode) {
-  return Next(Ask::kKey, keyCode).key;
+  return Next({Ask::kKey, keyCode}).key;
 }
 
 bool Player::EventPending() {
-  return Next(Ask::kPending, 0).yes;
+  return Next({Ask::kPending}).yes;
 }
 
 std::optional<platform::InputEvent> Player::NextEvent() {
-  return Next(Ask::kEvent, 0).event;
+  return Next({Ask::kEvent}).event;
 }
 
 int Player::ShowCursor(bool show) {
-  const int count = Next(Ask::kCursor, show ? 1 : 0).cursor;
+  const int count = Next({Ask::kCursor, show ? 1 : 0}).cursor;
   // The pointer shows and hides as it did.
   if (mode_ != Mode::kMeasuring) {
     real_.cursor.ShowCursor(show);
@@ -368,8 +368,8 @@ int Player::ShowCursor(bool show) {
   return count;
 }
 
-bool Player::ProgramFileExists(std::string_view) {
-  return Next(Ask::kExists, 0).yes;
+bool Player::ProgramFileExists(std::string_view name) {
+  return Next({Ask::kExists, name}).yes;
 }
 
 void Player::WarnOtherArtwork(std::string_view what) {
@@ -384,7 +384,7 @@ void Player::WarnOtherArtwork(std::string_view what) {
 
 std::optional<std::vector<std::uint8_t>> Player::ReadProgramFile(std::string_view name,
                                                                  std::size_t maxBytes) {
-  const FileRead recorded = Next(Ask::kRead, 0).read;
+  const FileRead recorded = Next({Ask::kRead, name, maxBytes}).read;
   if (recorded.length == 0)
     return std::nullopt;  // the run had no such file
   if (mode_ == Mode::kMeasuring)
@@ -398,7 +398,7 @@ std::optional<std::vector<std::uint8_t>> Player::ReadProgramFile(std::string_vie
 }
 
 std::optional<platform::Image> Player::DecodePicture(std::span<const std::uint8_t> file) {
-  const Answer recorded = Next(Ask::kPicture, 0);
+  const Answer recorded = Next({Ask::kPicture});
   if (recorded.width == 0)
     return std::nullopt;  // it did not decode in the run
   std::optional<platform::Image> picture;

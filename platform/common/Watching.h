@@ -151,7 +151,7 @@ class Player final : public platform::Backend,
  private:
   enum class Mode { kPaced, kSeeking, kMeasuring };
 
-  Answer Next(Ask ask, std::int32_t arg) { return reader_->Next(ask, arg); }
+  Answer Next(const Question& q) { return reader_->Next(q); }
   // A rest of the game that ends at `end` on the recording's clock.
   void Rest(std::int32_t end);
   void Pace(std::int32_t end);

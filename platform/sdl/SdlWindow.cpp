@@ -248,7 +248,8 @@ void SdlWindow::Present(const platform::Image& frame, std::span<const platform::
   // The frame's margin is black where the note goes: a present over it takes the note away.
   if (!note_.empty()) {
     const SDL_Rect area = NoteArea(*surface);
-    if (std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return Overlap(r, area); }))
+    if (std::any_of(rects.begin(), rects.end(),
+                    [&](const SDL_Rect& r) { return Overlap(r, area); }))
       rects.push_back(PaintNote(surface, painted));
   }
   // A surface that went invalid (the window changed under us) is fetched anew and filled whole;

@@ -35,8 +35,8 @@ EM_JS(void, web_replay_warn, (const char* warning, int length),
 EM_JS(void, web_replay_mark, (const char* text, int length, int at, int end, int speed, int state),
       { Module.glumpoReplays.mark(UTF8ToString(text, length), at, end, speed, state); });
 
-// Room for the longest end mark (a run of up to 2^24 answers and its flag in a varint).
-constexpr std::size_t kEndMarkRoom = 8;
+// Room for the longest end mark (a last block).
+constexpr std::size_t kEndMarkRoom = common::kMaxEndMarkBytes;
 
 }  // namespace
 

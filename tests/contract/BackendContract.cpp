@@ -200,7 +200,8 @@ TEST_P(Contract, ANoteLeavesTheFrameAsPresented) {
   const auto framed = [](std::uint32_t colour) {
     Image image = Filled(colour);
     for (int y = 0; y < 600; ++y)
-      for (int x = platform::kNoteColumn; x < 527; ++x) image.pixels[y * 527 + x] = 0;
+      for (int x = platform::kNoteColumn; x < 527; ++x)
+        image.pixels[y * 527 + x] = 0;
     return image;
   };
   const Rect whole{0, 0, 527, 600};
@@ -213,7 +214,8 @@ TEST_P(Contract, ANoteLeavesTheFrameAsPresented) {
   const auto marginLit = [&] {
     int lit = 0;
     for (int y = 0; y < 600; y += 2)
-      for (int x = platform::kNoteColumn; x < 527; ++x) lit += backend().ShownPixel(x, y) != 0;
+      for (int x = platform::kNoteColumn; x < 527; ++x)
+        lit += backend().ShownPixel(x, y) != 0;
     return lit;
   };
   for (const auto& [x, y] : {std::pair{0, 0}, {486, 599}, {486, 0}, {263, 300}, {100, 590}})

@@ -73,7 +73,8 @@ std::vector<BackendCase> Backends() {
       {"Sdl",
        []() -> std::unique_ptr<BackendUnderTest> {
          auto backend = std::make_unique<Sdl>();
-         if (!backend->Ready()) return nullptr;
+         if (!backend->Ready())
+           return nullptr;
          return backend;
        },
        true, true, true, true},

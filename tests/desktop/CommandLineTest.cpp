@@ -23,6 +23,10 @@ struct LineCase {
   std::string_view watch = "";
 };
 
+// An argument that would retitle and clear the terminal, and how its message shows it.
+constexpr std::string_view kControls = "\x1b]0;title\a\x1b[2J";
+constexpr const char* kControlsEscaped = "unknown option '\\x1b]0;title\\x07\\x1b[2J'";
+
 class CommandLineCases : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLineCases, AnswersAsADesktopProgram) {
@@ -41,8 +45,9 @@ TEST_P(CommandLineCases, AnswersAsADesktopProgram) {
   else
     EXPECT_NE(line.err.find(c.errHas), std::string::npos) << line.err;
   for (const std::string* text : {&line.out, &line.err}) {
-    EXPECT_TRUE(std::none_of(text->begin(), text->end(),
-                             [](char ch) { return ch != '\n' && static_cast<unsigned char>(ch) < 0x20; }))
+    EXPECT_TRUE(
+        std::none_of(text->begin(), text->end(),
+                     [](char ch) { return ch != '\n' && static_cast<unsigned char>(ch) < 0x20; }))
         << "a control character in " << *text;
   }
 }
@@ -62,10 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--watch"}, false, 2, "", "--watch needs a file"},
                       LineCase{{"--record", ""}, false, 2, "", "--record needs a file"},
                       LineCase{{"--record", "a", "--watch", "b"}, false, 2, "", "one option"},
-                      LineCase{{"run.replay", "--watch"}, false, 2, "", "unknown option 'run.replay'"},
-                      // A terminal never sees the control characters of an argument.
-                      LineCase{{"\x1b]0;title\a\x1b[2J"}, false, 2, "",
-                               "unknown option '\\x1b]0;title\\x07\\x1b[2J'"}));
+                      LineCase{
+                          {"run.replay", "--watch"}, false, 2, "", "unknown option 'run.replay'"},
+                      LineCase{{kControls}, false, 2, "", kControlsEscaped}));
 
 TEST(CommandLineHelp, NamesEveryKeyTheGameAnswers) {
   const std::string help = ReadCommandLine(std::vector<std::string_view>{"--help"}).out;

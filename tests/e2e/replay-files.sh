@@ -31,18 +31,22 @@ said_within() {
   done
   grep -q -- "$1" "$e2e_dir/stderr"
 }
-# Pixels of the note's amber (red high, green middling, blue low) in a rectangle.
+# Pixels of the note's amber (255, 192, 64) over black, at any coverage: the same hue, which
+# none of the game's colours has (the orange ghost's is bluer).
 count_amber() {  # file x0 y0 x1 y1
-  pixels "$1" "$2" "$3" "$4" "$5" | awk '$3 > 120 && $4 > 0.6 * $3 && $4 < 0.85 * $3 && $5 < 0.4 * $3 { n++ } END { print n + 0 }'
+  pixels "$1" "$2" "$3" "$4" "$5" |
+    awk '$3 > 60 && $4 > 0.70 * $3 && $4 < 0.80 * $3 && $5 > 0.17 * $3 && $5 < 0.29 * $3 { n++ }
+         END { print n + 0 }'
 }
 
 start_xvfb
-head -c 600 "$corpus/ok-window.replay" > "$e2e_dir/inside.replay"
-size=$(stat -c %s "$corpus/ok-window.replay")
-head -c $((size - 1)) "$corpus/ok-window.replay" > "$e2e_dir/last-byte.replay"
+# A game recorded in a window, in blocks: cut inside one, and short of its last byte.
+head -c 600 "$corpus/ok-window-blocks.replay" > "$e2e_dir/inside.replay"
+size=$(stat -c %s "$corpus/ok-window-blocks.replay")
+head -c $((size - 1)) "$corpus/ok-window-blocks.replay" > "$e2e_dir/last-byte.replay"
 
-# No answers to show: one line, status 0, at once, without a window.
-for file in ok-header-only ok-one-answer; do
+# No answers to show: one line, status 0, at once, without a window (in blocks and in format 1).
+for file in ok-blocks-header-only ok-blocks-one-answer ok-header-only ok-one-answer; do
   timeout 10 "$glumpo" --watch "$corpus/$file.replay" >"$e2e_dir/stdout" 2>"$e2e_dir/stderr"
   status=$?
   lines=$(wc -l < "$e2e_dir/stderr")
@@ -80,11 +84,12 @@ sleep 1
 xdotool key --window "$wid" 5
 sleep 0.3
 xdotool key --window "$wid" 1
-for key in Left Up Right Down Left Up Right Down Left Up Right Down; do
-  grep -q . "$e2e_dir/stderr" && break
-  xdotool keydown --window "$wid" "$key"
-  sleep 3
-  xdotool keyup --window "$wid" "$key"
+# Into play, then the pointer's moves, which are answers too, fill the kilobyte within seconds.
+sleep 7
+for i in $(seq 600); do
+  grep -q '^glumpo' "$e2e_dir/stderr" && break
+  xdotool mousemove --window "$wid" $((i * 37 % 520)) $((i * 53 % 590))
+  sleep 0.02
 done
 if said_within "the recording stopped: File too large" 60; then
   echo "ok   told at once: $(grep "^glumpo" "$e2e_dir/stderr")"

@@ -1,6 +1,8 @@
 // glumpo-corpus-replay: feeds every file of the fuzz corpus (and any other files or folders
-// named) through the picture decoder, or, in a folder named "recording", the replay reader, with
-// the normal build. A file named ok-* must decode (or be a readable recording) and bad-* must be
+// named) through the picture decoder, or, in a folder named "recording", the replay reader and
+// the whole game under a player of it (as the game's fuzzer runs it), with the normal build. A
+// file named ok-* must decode (or be a recording the game plays as recorded), seed-* must read
+// (a recording of no game, which the game may find answering otherwise) and bad-* must be
 // refused; every decoded picture must have a sane size. Exits 1 on any fault.
 #include <algorithm>
 #include <filesystem>
@@ -12,12 +14,26 @@
 
 #include "platform/codecs/PictureDecoder.h"
 #include "platform/common/Recording.h"
+#include "tools/fuzz/WholeGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Enough rests for the corpus's real recordings to play to their ends (the fuzzer stops sooner).
+constexpr int kRests = 100000;
+
 int failures = 0;
+
+// A program folder with nothing in it: the player answers the game's reads as recorded.
+const fs::path& EmptyFolder() {
+  static const fs::path folder = [] {
+    const fs::path f = fs::temp_directory_path() / "glumpo-corpus-replay-empty";
+    fs::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
 int files = 0;
 int decoded = 0;
 
@@ -39,9 +55,22 @@ void Replay(const fs::path& file) {
     const bool readable = ReadsAsRecording(bytes);
     decoded += readable ? 1 : 0;
     const std::string name = file.filename().string();
-    if (readable == name.starts_with("bad-") || (!readable && name.starts_with("ok-"))) {
+    if (readable == name.starts_with("bad-") ||
+        (!readable && (name.starts_with("ok-") || name.starts_with("seed-")))) {
       ++failures;
       std::cout << "FAIL " << file.string() << ": " << (readable ? "read" : "refused") << "\n";
+    }
+    // The whole game on it, as the game's fuzzer plays its inputs.
+    using End = glumpo::fuzz::WholeGame::End;
+    const glumpo::fuzz::WholeGame game = glumpo::fuzz::PlayWholeGame(bytes, EmptyFolder(), kRests);
+    const bool refused = game.end == End::kRefused;
+    if (refused != !readable || (game.end == End::kPlaysOtherwise && !name.starts_with("seed-"))) {
+      ++failures;
+      std::cout << "FAIL " << file.string() << ": the game " << glumpo::fuzz::Name(game.end) << " "
+                << game.why << "\n";
+    } else if (!refused) {
+      std::cout << "     " << name << ": " << game.answers << " answers, "
+                << glumpo::fuzz::Name(game.end) << "\n";
     }
     return;
   }

@@ -27,6 +27,9 @@ cp "$corpus/ok-one-answer.replay" "$out/one-answer.replay"
 { head -c 35 "$corpus/ok-header-only.replay"; printf '\000\060\001'; } > "$out/plays-otherwise.replay"
 # A build name that would retitle the terminal and clear it.
 printf 'GLMR\001\143\016\033]0;owned\007\033[2J\000' > "$out/controls.replay"
+# One byte changed in the middle of the answers: refused, naming its block, not played otherwise.
+cp "$out/good.replay" "$out/damaged.replay"
+printf '\125' | dd of="$out/damaged.replay" bs=1 seek=$((size / 2)) conv=notrunc status=none
 mkfifo "$out/fifo.replay"
 mkdir "$out/folder.replay"
 
@@ -55,11 +58,12 @@ check cut-answers.replay 0 "ended early"
 check header-only.replay 0 "^players 0, .*ended early"
 check one-answer.replay 0 "^players 0, .*ended early"
 check plays-otherwise.replay 2 "asked otherwise than recorded at answer 1"
-check controls.replay 2 '(\\x1b\]0;owned\\x07\\x1b\[2J)'
+check controls.replay 2 'by \\x1b\]0;owned\\x07\\x1b\[2J;'
 if grep -q $'\033' "$out/controls.replay.stderr"; then
   echo "FAIL controls.replay: a control character reached the terminal"
   failed=1
 fi
+check damaged.replay 2 "damaged at byte [0-9]*: block [0-9]* does not match its check"
 check fifo.replay 2 "a FIFO, not a file"
 check folder.replay 2 "a folder, not a file"
 check device 2 "a device, not a file" /dev/zero

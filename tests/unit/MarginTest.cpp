@@ -23,7 +23,8 @@ class MarginWatch : public headless::HeadlessPlatform {
              ++x) {
           ++looked;
           if ((frame.pixels[static_cast<std::size_t>(y) * frame.width + x] & 0xFFFFFF) != 0) {
-            if (drawn == 0) first = {x, y, 1, 1};
+            if (drawn == 0)
+              first = {x, y, 1, 1};
             ++drawn;
           }
         }
@@ -40,13 +41,16 @@ class MarginWatch : public headless::HeadlessPlatform {
 TEST(Margin, TheGameDrawsNothingRightOfThePlayField) {
   MarginWatch os(testing::BuildFolder());
   frontend::Game game(os.Services());
-  for (const int ms : {100, 200, 300}) os.Tap(ms, k5);
+  for (const int ms : {100, 200, 300})
+    os.Tap(ms, k5);
   os.Tap(500, k2);
-  for (int ms = 6000; ms < 100000; ms += 3000) os.Tap(ms, ms % 2 == 0 ? kLeft : kUp, 700);
+  for (int ms = 6000; ms < 100000; ms += 3000)
+    os.Tap(ms, ms % 2 == 0 ? kLeft : kUp, 700);
   os.Tap(200000, kE);
   os.Tap(200100, kS);
   os.Tap(200300, k1);
-  for (int ms = 206000; ms < 240000; ms += 2000) os.Tap(ms, ms % 4000 == 0 ? kRight : kDown, 500);
+  for (int ms = 206000; ms < 240000; ms += 2000)
+    os.Tap(ms, ms % 4000 == 0 ? kRight : kDown, 500);
   os.Tap(330000, kEscape);
   int plays = 0;
   struct Count : play::PlayObserver {

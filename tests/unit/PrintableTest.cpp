@@ -30,12 +30,22 @@ INSTANTIATE_TEST_SUITE_P(
         PrintableCase{"LineBreaksAndDelete", "a\nb\rc\td\x7f", "a\\x0ab\\x0dc\\x09d\\x7f"},
         PrintableCase{"Nul", std::string("a\0b", 3), "a\\x00b"},
         // U+009B is the one-character CSI of terminals that take C1 controls.
-        PrintableCase{"C1InUtf8", "x\xc2\x9b" "2J", "x\\xc2\\x9b2J"},
-        PrintableCase{"C1Byte", "x\x9b" "2J", "x\\x9b2J"},
+        PrintableCase{"C1InUtf8",
+                      "x\xc2\x9b"
+                      "2J",
+                      "x\\xc2\\x9b2J"},
+        PrintableCase{"C1Byte",
+                      "x\x9b"
+                      "2J",
+                      "x\\x9b2J"},
         PrintableCase{"Overlong", "\xc0\xaf", "\\xc0\\xaf"},
         PrintableCase{"Surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
         PrintableCase{"CutCharacter", "ok\xe2\x82", "ok\\xe2\\x82"},
-        PrintableCase{"NoBreakSpaceStays", "a\xc2\xa0" "b", "a\xc2\xa0" "b"}),
+        PrintableCase{"NoBreakSpaceStays",
+                      "a\xc2\xa0"
+                      "b",
+                      "a\xc2\xa0"
+                      "b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,19 +1,21 @@
 // Replay files: answers survive the encoding, bad files give their one reason, and the player
 // answers a game as recorded while the watcher's keys stay out of it.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
-#include <gtest/gtest.h>
-
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "TestGame.h"
 #include "platform/common/Recording.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
 #include "platform/common/Watching.h"
-#include "TestGame.h"
 
 namespace glumpo {
 namespace {
@@ -72,14 +74,19 @@ Asked Picture(int width, int height) {
   return {a, 0};
 }
 
+// The answers written, a block ended after every `perBlock` of them (0: one block for all).
 Bytes Encode(const std::vector<Asked>& answers, bool finish = true,
-             std::uint32_t rules = common::kRulesVersion) {
+             std::uint32_t rules = common::kRulesVersion, std::size_t perBlock = 0) {
   common::RecordingHeader header;
   header.rules = rules;
   header.build = "test";
   header.settings = {{"program", "test"}};
   common::RecordingWriter writer(header);
-  for (const Asked& a : answers) writer.Add(a.answer, a.arg);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    writer.Add(answers[i].answer, {answers[i].answer.ask, answers[i].arg});
+    if (perBlock != 0 && (i + 1) % perBlock == 0)
+      writer.EndBlock();
+  }
   if (finish) writer.Finish();
   return writer.Take();
 }
@@ -134,10 +141,10 @@ TEST(RecordingFormat, EveryAnswerComesBackAsItWasWritten) {
   EXPECT_EQ(reader.Check().answers, answers.size());
   EXPECT_EQ(reader.Check().header.build, "test");
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    ExpectSame(reader.Next(answers[i].answer.ask, answers[i].arg), answers[i].answer, i);
+    ExpectSame(reader.Next({answers[i].answer.ask, answers[i].arg}), answers[i].answer, i);
   }
   try {
-    reader.Next(Ask::kNow, 0);
+    reader.Next({Ask::kNow});
     ADD_FAILURE() << "an answer past the end";
   } catch (const common::RecordingEnd& end) {
     EXPECT_TRUE(end.complete);
@@ -152,11 +159,11 @@ TEST(RecordingFormat, LongRunsOfExpectedAnswersStaySmallAndExact) {
     answers.push_back(i % 2 == 0 ? Clock(Ask::kSleep, ms += 10, 10) : Key(38, true, i == 1));
   }
   const Bytes bytes = Encode(answers);
-  EXPECT_LT(bytes.size(), 40u);
+  EXPECT_LT(bytes.size(), 40u + 2 * common::kBlockFraming);
   common::RecordingReader reader(bytes);
   ASSERT_EQ(reader.Check().answers, answers.size());
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    const Answer got = reader.Next(answers[i].answer.ask, answers[i].arg);
+    const Answer got = reader.Next({answers[i].answer.ask, answers[i].arg});
     if (!common::SameAnswer(got, answers[i].answer)) {
       ADD_FAILURE() << "answer " << i << " differs";
       break;
@@ -166,7 +173,7 @@ TEST(RecordingFormat, LongRunsOfExpectedAnswersStaySmallAndExact) {
 
 TEST(RecordingFormat, AGameThatAsksOtherwiseIsToldSo) {
   common::RecordingReader reader(Encode({Key(37, true, true)}));
-  EXPECT_THROW(reader.Next(Ask::kPending, 0), common::RecordingError);
+  EXPECT_THROW(reader.Next({Ask::kPending}), common::RecordingError);
 }
 
 // The bad files: each one reason, and a file cut inside its answers is a shorter recording.
@@ -177,22 +184,71 @@ struct BadFile {
   std::uint64_t answers = 0;
 };
 
-Bytes Header(std::uint8_t format = common::kFormatVersion, std::uint32_t rules = common::kRulesVersion) {
+// A header of format 1, which has no blocks.
+Bytes Header1(std::uint32_t rules = common::kRulesVersion) {
   Bytes b(common::kMagic.begin(), common::kMagic.end());
-  b.push_back(format);
+  b.push_back(1);
   b.push_back(static_cast<std::uint8_t>(rules));
   b.push_back(0);  // no build name
   b.push_back(0);  // no settings
   return b;
 }
 // The header without its last `n` bytes.
-Bytes HeaderCut(std::size_t n) {
-  Bytes b = Header();
+Bytes Header1Cut(std::size_t n) {
+  Bytes b = Header1();
   b.resize(b.size() - n);
   return b;
 }
 Bytes With(Bytes b, std::initializer_list<std::uint8_t> more) {
   b.insert(b.end(), more);
+  return b;
+}
+
+// A block of format 2 around `payload`, its framing made as the writer makes it.
+Bytes Framed(const Bytes& payload, std::uint32_t asked = 0) {
+  const auto n = static_cast<std::uint16_t>(payload.size());
+  Bytes b{static_cast<std::uint8_t>(n & 0xFF), static_cast<std::uint8_t>(n >> 8),
+          static_cast<std::uint8_t>((n & 0xFF) ^ (n >> 8) ^ 0xA5)};
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<std::uint8_t>(asked >> (8 * i)));
+  const std::uint32_t check = common::Crc32c(payload, common::Crc32c(b));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<std::uint8_t>(check >> (8 * i)));
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+// Magic, format 2 and a header block of no build name and no settings, then `blocks`.
+Bytes File2(std::initializer_list<Bytes> blocks, std::uint32_t rules = common::kRulesVersion) {
+  Bytes b(common::kMagic.begin(), common::kMagic.end());
+  b.push_back(2);
+  const Bytes header = Framed({static_cast<std::uint8_t>(rules), 0, 0});
+  b.insert(b.end(), header.begin(), header.end());
+  for (const Bytes& block : blocks)
+    b.insert(b.end(), block.begin(), block.end());
+  return b;
+}
+// Every kind of answer in blocks of ten (10, 10, 10 and the last 3 with the end mark), and
+// where each block after the header starts.
+Bytes Blocked() {
+  return Encode(EveryKind(), true, common::kRulesVersion, 10);
+}
+std::vector<std::size_t> BlockStarts(const Bytes& b) {
+  std::vector<std::size_t> starts;
+  for (std::size_t at = common::kMagic.size() + 1; at < b.size();
+       at += common::kBlockFraming + (b[at] | b[at + 1] << 8))
+    starts.push_back(at);
+  return starts;
+}
+Bytes Cut(Bytes b, std::size_t n) {
+  b.resize(n);
+  return b;
+}
+Bytes Then(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+Bytes Flipped(Bytes b, std::size_t at, std::uint8_t bits) {
+  b.at(at) ^= bits;
   return b;
 }
 
@@ -217,40 +273,139 @@ TEST_P(BadFileTest, GivesItsReason) {
 
 const BadFile kBadFiles[] = {
     {"Empty", [] { return Bytes{}; }, "empty file"},
-    {"CutInMagic", [] { return Bytes{'G', 'L'}; }, "cut short in its header"},
-    {"CutInBuildName", [] { return With(HeaderCut(2), {5, 'a'}); },
+    {"CutInMagic",
+     [] {
+       return Bytes{'G', 'L'};
+     },
      "cut short in its header"},
     {"WrongMagic", [] { return Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, "not a Glumpo replay"},
-    {"OtherFormat", [] { return Header(9); }, "replay format 9"},
-    {"OtherRules", [] { return Header(common::kFormatVersion, 99); }, "rules version 99"},
-    {"AbsurdSettings", [] { return With(HeaderCut(1), {0x90, 0x4e}); },
-     "absurd count of settings"},
-    {"AbsurdName", [] { return With(HeaderCut(2), {0xff, 0x7f}); },
-     "absurd build name"},
-    {"AbsurdRun", [] { return With(Header(), {0x80, 0x80, 0x80, 0x80, 0x08}); }, "absurd run of answers"},
-    {"EndlessNumber",
-     [] { return With(Header(), {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}); },
-     "a number runs on"},
-    {"UnknownTag", [] { return With(Header(), {0, 0xf0}); }, "unknown answer tag"},
-    {"BadKeyAnswer", [] { return With(Header(), {0, 0x3c}); }, "bad key answer"},
-    {"AbsurdKeyCode", [] { return With(Header(), {0, 0x50, 0x80, 0x10}); }, "absurd key code"},
-    {"DataAfterEnd", [] { return With(Header(), {1, 0}); }, "data after the end mark"},
+    {"OtherFormat", [] { return Bytes{'G', 'L', 'M', 'R', 9, 1, 0, 0}; }, "replay format 9"},
     {"Huge", [] { return Bytes(common::kMaxRecordingBytes + 1, 0); }, "too large"},
-    {"CutInsideAnswers",
+    // Format 1, still read.
+    {"Format1CutInBuildName",
      [] {
-       Bytes b = Encode(EveryKind());
-       b.resize(b.size() - 13);
+       return With(Header1Cut(2), {5, 'a'});
+     },
+     "cut short in its header"},
+    {"Format1OtherRules", [] { return Header1(99); }, "rules version 99"},
+    {"Format1AbsurdSettings",
+     [] {
+       return With(Header1Cut(1), {0x90, 0x4e});
+     },
+     "absurd count of settings"},
+    {"Format1AbsurdName",
+     [] {
+       return With(Header1Cut(2), {0xff, 0x7f});
+     },
+     "absurd build name"},
+    {"Format1AbsurdRun",
+     [] {
+       return With(Header1(), {0x80, 0x80, 0x80, 0x80, 0x08});
+     },
+     "absurd run of answers"},
+    {"Format1EndlessNumber",
+     [] {
+       return With(Header1(), {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
+     },
+     "a number runs on"},
+    {"Format1UnknownTag",
+     [] {
+       return With(Header1(), {0, 0xf0});
+     },
+     "unknown answer tag"},
+    {"Format1BadKeyAnswer",
+     [] {
+       return With(Header1(), {0, 0x3c});
+     },
+     "bad key answer"},
+    {"Format1AbsurdKeyCode",
+     [] {
+       return With(Header1(), {0, 0x50, 0x80, 0x10});
+     },
+     "absurd key code"},
+    {"Format1DataAfterEnd",
+     [] {
+       return With(Header1(), {1, 0});
+     },
+     "data after the end mark"},
+    // A run read whole counts, the entry cut after it does not.
+    {"Format1CutInsideAnEntry",
+     [] {
+       return With(Header1(), {6, 0x31, 2, 0x0f, 0x80});
+     },
+     nullptr, 5},
+    {"Format1CutBeforeAnyAnswer", [] { return Header1(); }, nullptr, 0},
+    // Format 2: blocks, each whole and checked, or where the file was cut.
+    {"OtherRules", [] { return Encode(EveryKind(), true, 99); }, "rules version 99 by test"},
+    {"CutInTheHeaderBlock", [] { return Cut(Blocked(), BlockStarts(Blocked())[1] - 1); },
+     "cut short in its header"},
+    {"HeaderOnly", [] { return Cut(Blocked(), BlockStarts(Blocked())[1]); }, nullptr, 0},
+    {"CutInsideAFraming", [] { return Cut(Blocked(), BlockStarts(Blocked())[3] + 5); }, nullptr,
+     20},
+    {"CutInsideABlock", [] { return Cut(Blocked(), BlockStarts(Blocked())[3] + 14); }, nullptr, 20},
+    {"CutAfterABlock", [] { return Cut(Blocked(), BlockStarts(Blocked())[4]); }, nullptr, 30},
+    {"LastByteMissing", [] { return Cut(Blocked(), Blocked().size() - 1); }, nullptr, 30},
+    {"DamagedHeader", [] { return Flipped(Blocked(), BlockStarts(Blocked())[0] + 12, 0x10); },
+     "block 0 (the header) does not match its check"},
+    {"DamagedAnswer", [] { return Flipped(Blocked(), BlockStarts(Blocked())[2] + 15, 0x01); },
+     "block 2 does not match its check"},
+    {"DamagedQuestions", [] { return Flipped(Blocked(), BlockStarts(Blocked())[2] + 4, 0x80); },
+     "block 2 does not match its check"},
+    {"DamagedCheck", [] { return Flipped(Blocked(), BlockStarts(Blocked())[4] + 9, 0x02); },
+     "block 4 does not match its check"},
+    // A longer length in the last block would look like a cut, but for the length's own check.
+    {"DamagedLastLength", [] { return Flipped(Blocked(), BlockStarts(Blocked())[4] + 1, 0x01); },
+     "block 4 has a broken length"},
+    {"DamagedLengthCheck", [] { return Flipped(Blocked(), BlockStarts(Blocked())[1] + 2, 0x40); },
+     "block 1 has a broken length"},
+    {"AbsurdLength",
+     [] {
+       Bytes b = File2({Framed({1})});
+       b[b.size() - 11] = 0x40;  // 16385 bytes, and a length check that fits them
+       b[b.size() - 10] = 0x01 ^ 0x40 ^ 0xA5;
        return b;
      },
-     nullptr, 29},  // cut inside the last file read's digest: all answers before it
-    {"CutInsidePictureSize",
+     "block 1 has an absurd length"},
+    {"HeaderHoldsMore",
      [] {
-       Bytes b = Encode(EveryKind());
-       b.resize(b.size() - 2);
-       return b;
+       return Then(Cut(File2({}), 5), Framed({1, 0, 0, 7}));
      },
-     nullptr, 32},  // between the last picture's width and height: all but that picture
-    {"CutBeforeAnyAnswer", [] { return Header(); }, nullptr, 0},
+     "block 0 (the header) holds other than a header"},
+    {"AbsurdSettings",
+     [] {
+       return Then(Cut(File2({}), 5), Framed({1, 0, 0x90, 0x4e}));
+     },
+     "absurd count of settings"},
+    {"AbsurdRun",
+     [] {
+       return File2({Framed({0x80, 0x80, 0x80, 0x80, 0x08})});
+     },
+     "absurd run of answers"},
+    {"UnknownTag",
+     [] {
+       return File2({Framed({0, 0xf0})});
+     },
+     "unknown answer tag"},
+    {"EndsInsideAnAnswer",
+     [] {
+       return File2({Framed({0, 0x50})});
+     },
+     "block 1 ends inside an answer"},
+    {"EndMarkInsideABlock",
+     [] {
+       return File2({Framed({1, 2})});
+     },
+     "data after the end mark"},
+    {"BlockAfterTheEnd",
+     [] {
+       return File2({Framed({1}), Framed({2})});
+     },
+     "data after the end mark"},
+    {"BytesAfterTheEnd",
+     [] {
+       return File2({Framed({1}), Bytes{0, 0, 0}});
+     },
+     "data after the end mark"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFileTest, ::testing::ValuesIn(kBadFiles),
@@ -274,7 +429,7 @@ TEST(RecordingFile, RefusesWhatIsNoRegularFileOrTooLarge) {
   EXPECT_EQ(reason(folder.Path()), "a folder, not a file");
   {
     std::ofstream huge(folder.Path() / "huge", std::ios::binary);
-    huge.write(reinterpret_cast<const char*>(Header().data()), 8);
+    huge.write(reinterpret_cast<const char*>(Header1().data()), 8);
   }
   std::filesystem::resize_file(folder.Path() / "huge", 1ull << 32);  // sparse: nothing written
   EXPECT_NE(reason(folder.Path() / "huge").find("too large"), std::string::npos);
@@ -307,6 +462,122 @@ Bytes RecordGame(const std::filesystem::path& folder) {
   }
   return recording;
 }
+
+// Every single changed bit of a real recording, in its header or in any block, is refused: none
+// is read as another game.
+TEST(RecordingFormat, EveryChangedBitIsRefused) {
+  const Bytes recording = RecordGame(testing::BuildFolder());
+  ASSERT_GT(common::CheckRecording(recording).blocks, 8u);
+  int accepted = 0;
+  for (std::size_t i = 0; i < recording.size(); ++i) {
+    for (int bit = 0; bit < 8; ++bit) {
+      try {
+        common::CheckRecording(Flipped(recording, i, static_cast<std::uint8_t>(1 << bit)));
+        if (++accepted <= 5)
+          ADD_FAILURE() << "bit " << bit << " of byte " << i << " accepted";
+      } catch (const common::RecordingError&) {
+      }
+    }
+  }
+  EXPECT_EQ(accepted, 0) << "of " << recording.size() * 8;
+}
+
+// A recording cut at any length (a killed game) is refused in its header, or plays through the
+// player to its last whole block and ends early; never otherwise than recorded, never an abort.
+TEST(Player, PlaysEveryCutOfARealRecordingToItsLastWholeBlock) {
+  const Bytes recording = RecordGame(testing::BuildFolder());
+  std::uint64_t before = 0;
+  int refused = 0;
+  for (std::size_t length = 0; length <= recording.size(); ++length) {
+    const Bytes cut(recording.begin(), recording.begin() + static_cast<std::ptrdiff_t>(length));
+    std::optional<common::RecordingReader> reader;
+    try {
+      reader.emplace(cut);
+    } catch (const common::RecordingError& e) {
+      ++refused;
+      const std::string why = e.what();
+      EXPECT_TRUE(why == "empty file" || why == "cut short in its header") << length << ": " << why;
+      EXPECT_EQ(before, 0u) << length << ": refused after a longer cut was read";
+      continue;
+    }
+    headless::HeadlessPlatform os(testing::BuildFolder());
+    common::Player player(os.Services(), *reader);
+    try {
+      frontend::Game game(player.Services());
+      frontend::RunWindow(game);
+      ADD_FAILURE() << length << ": the game closed before its recording ended";
+    } catch (const common::RecordingEnd& end) {
+      EXPECT_EQ(end.complete, length == recording.size()) << length;
+    } catch (const frontend::ProgramClosed&) {
+      // The recorded Esc is the recording's last answer but the end mark's run.
+      EXPECT_EQ(length, recording.size());
+    } catch (const common::RecordingError& e) {
+      ADD_FAILURE() << length << ": " << e.what();
+    }
+    EXPECT_GE(reader->Check().answers, before) << length;
+    if (reader->Check().answers < before)
+      break;
+    before = reader->Check().answers;
+  }
+  EXPECT_GT(refused, 10);
+  EXPECT_EQ(before, common::CheckRecording(recording).answers);
+}
+
+// Each question's arguments are checked as well as its kind: a game that asks for another key,
+// file, size limit or sleep is told so where its block ends, even where the answer would be the
+// same.
+struct OtherQuestion {
+  const char* name;
+  common::Question recorded;
+  common::Question asked;
+};
+
+class OtherQuestions : public ::testing::TestWithParam<OtherQuestion> {};
+
+TEST_P(OtherQuestions, AreRefusedAtTheirBlock) {
+  const OtherQuestion& c = GetParam();
+  common::RecordingWriter writer({});
+  for (int block = 0; block < 3; ++block) {
+    for (int i = 0; i < 4; ++i) {
+      const common::Question q =
+          block == 1 && i == 2 ? c.recorded : common::Question(Ask::kPending);
+      writer.Add(common::Expectation().Expected(q.ask, q.arg), q);  // each as expected
+    }
+    writer.EndBlock();
+  }
+  writer.Finish();
+  const Bytes bytes = writer.Take();
+  const auto play = [&bytes](const common::Question& second) {
+    common::RecordingReader reader(bytes);
+    for (int block = 0; block < 3; ++block) {
+      for (int i = 0; i < 4; ++i)
+        reader.Next(block == 1 && i == 2 ? second : common::Question(Ask::kPending));
+    }
+    EXPECT_THROW(reader.Next({Ask::kPending}), common::RecordingEnd);
+  };
+  play(c.recorded);
+  try {
+    play(c.asked);
+    ADD_FAILURE() << "played on";
+  } catch (const common::RecordingError& e) {
+    EXPECT_NE(
+        std::string(e.what()).find("asked otherwise than recorded in block 2 (answers 5 to 8)"),
+        std::string::npos)
+        << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OtherQuestions,
+    ::testing::Values(
+        OtherQuestion{
+            "PolledKey", {Ask::kKey, platform::vk::kLeft}, {Ask::kKey, platform::vk::kRight}},
+        OtherQuestion{"FileName", {Ask::kExists, "level1.jpg"}, {Ask::kExists, "level2.jpg"}},
+        OtherQuestion{"ReadLimit",
+                      {Ask::kRead, "glumpopics.jpg", 4096},
+                      {Ask::kRead, "glumpopics.jpg", 8192}},
+        OtherQuestion{"CursorRequest", {Ask::kCursor, 1}, {Ask::kCursor, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A finished copy taken while the game goes on (what the sink had, then EndMark) is the run up
 // to that answer: complete, and the game it plays stops there at its end mark; the recording
@@ -380,11 +651,20 @@ struct FillingSink {
     }
     const std::size_t n = std::min(b.size(), room - written.size());
     written.insert(written.end(), b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
-    if (n == b.size()) return std::nullopt;
+    if (n == b.size())
+      return std::nullopt;
     full = true;
     return "No space left on device";
   }
 };
+
+// Options that note each stop's reason and the time it came.
+common::RecorderOptions Telling(std::vector<std::pair<std::int32_t, std::string>>& told,
+                                headless::HeadlessPlatform& os) {
+  common::RecorderOptions options;
+  options.stopped = [&told, &os](const std::string& why) { told.emplace_back(os.Now(), why); };
+  return options;
+}
 
 // Keys of a short game: a coin, a start, turns, and Esc at 20 s.
 void PlayShortGame(headless::HeadlessPlatform& os) {
@@ -401,8 +681,9 @@ void PlayShortGame(headless::HeadlessPlatform& os) {
 TEST(Recorder, AFailedWriteStopsItThereAndTheGamePlaysOn) {
   testing::TempFolder folder;
   FillingSink disk;
-  disk.room = 30;
+  disk.room = 150;
   std::vector<std::pair<std::int32_t, std::string>> told;
+  std::int32_t failedAt = -1;
   headless::HeadlessPlatform os(folder.Path());
   int passes = 0;
   struct Count : play::PlayObserver {
@@ -413,8 +694,14 @@ TEST(Recorder, AFailedWriteStopsItThereAndTheGamePlaysOn) {
   } count(passes);
   {
     common::Recorder recorder(
-        os.Services(), {}, [&disk](std::span<const std::uint8_t> b) { return disk.Take(b); },
-        {[&](const std::string& why) { told.emplace_back(os.Now(), why); }});
+        os.Services(), {},
+        [&](std::span<const std::uint8_t> b) {
+          std::optional<std::string> failed = disk.Take(b);
+          if (failed)
+            failedAt = os.Now();
+          return failed;
+        },
+        Telling(told, os));
     frontend::Game game(recorder.Services());
     game.Observer = &count;
     PlayShortGame(os);
@@ -427,7 +714,8 @@ TEST(Recorder, AFailedWriteStopsItThereAndTheGamePlaysOn) {
   EXPECT_EQ(disk.later, 0) << "written after the failure";
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].second, "No space left on device");
-  EXPECT_LT(told[0].first, 10000) << "told when it failed, not at the end";
+  EXPECT_EQ(told[0].first, failedAt) << "told when it failed, not later";
+  EXPECT_LT(failedAt, 15000);
   ASSERT_FALSE(os.Notes().empty());
   EXPECT_EQ(os.Notes().back(), "Recording stopped: No space left on device");
   EXPECT_GE(os.Now(), 20000) << "the game went on to its Esc";
@@ -495,6 +783,16 @@ TEST(RecordingFile, NeverReplacesWhatIsThere) {
   ASSERT_NE(unused, nullptr);
   unused->Remove();
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "unused.replay"));
+}
+
+// A failed write's signals no longer end the program that records, and the programs it starts
+// keep their default: a child still dies of SIGPIPE.
+TEST(RecordingFile, WriteSignalsEndNothingHereAndStayDefaultInChildren) {
+  common::IgnoreWriteSignals();
+  ASSERT_EQ(std::raise(SIGPIPE), 0);
+  ASSERT_EQ(std::raise(SIGXFSZ), 0);
+  const int status = std::system("kill -PIPE $$; exit 0");
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
 // The file size limit stands for a full disk: a write past it fails with the system's reason

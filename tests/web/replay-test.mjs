@@ -127,6 +127,26 @@ try {
         !/ended early/.test(summary),
         `the native replay tool plays it to the score the page showed (${live.last}; ${summary})`);
 
+  console.log('-- the note beside the frame');
+  const note = await live.page.evaluate(() => {
+    Module.glumpo.note('Recording stopped: No space left on device', 487);
+    const n = document.getElementById('frame-note');
+    const box = n.getBoundingClientRect();
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const shown = { text: n.textContent, hidden: n.hidden, left: box.left, right: box.right,
+                    top: box.top, bottom: box.bottom, down: n.classList.contains('down'),
+                    margin: canvas.left + canvas.width * 487 / 527, canvasTop: canvas.top,
+                    canvasBottom: canvas.bottom, width: window.innerWidth };
+    Module.glumpo.note('', 487);
+    shown.gone = n.hidden;
+    return shown;
+  });
+  check(!note.hidden && note.text === 'Recording stopped: No space left on device' &&
+        note.left >= note.margin - 1 && note.right <= note.width + 1 &&
+        note.top >= note.canvasTop - 1 && note.bottom <= note.canvasBottom + 1,
+        `the note lies right of the play field, beside the frame (${JSON.stringify(note)})`);
+  check(note.gone, 'an empty note takes it away');
+
   console.log('-- watched from the site and from a chosen file');
   const [fromSite, fromFile] = await Promise.all([
     watchedAt(context, server.address + '?watch=game.replay'),
@@ -174,14 +194,29 @@ try {
   fs.writeFileSync(bad, 'GLMR\x09not a recording at all');
   const badWatch = await watchedFromFile(live.page, bad, 10000);
   check(/This replay cannot be played: .+/.test(badWatch.text || ''), `a bad file gives a plain message (${badWatch.text})`);
-  const cut = path.join(folder, 'cut.replay');
-  fs.writeFileSync(cut, bytes.subarray(0, 150));
-  const t1 = Date.now();
-  const cutWatch = await watchedFromFile(live.page, cut, 60000);
-  console.log(`     (the cut file played ${((Date.now() - t1) / 1000).toFixed(1)} s)`);
-  check(/ended early: the file is cut short/.test(cutWatch.text || ''),
-        `a file cut inside its answers plays and says it ended early (${cutWatch.text})`);
-  await cutWatch.frame.click('text=Back to the game');
+  // Files that end early: a header alone, one answer, a cut inside a block, the last byte
+  // missing. Each plays what it holds and says so, with the way back; never a black page.
+  const headerEnd = 5 + 11 + (bytes[5] | bytes[6] << 8);
+  const corpus = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../fuzz/corpus/recording');
+  const cuts = [
+    ['a header alone', bytes.subarray(0, headerEnd), true],
+    ['one answer', fs.readFileSync(path.join(corpus, 'ok-blocks-one-answer.replay')), true],
+    ['a cut inside a block', bytes.subarray(0, Math.floor(bytes.length * 0.4)), false],
+    ['the last byte missing', bytes.subarray(0, bytes.length - 1), false],
+  ];
+  for (const [what, cutBytes, alone] of cuts) {
+    const cut = path.join(folder, `cut-${cuts.findIndex((c) => c[0] === what)}.replay`);
+    fs.writeFileSync(cut, cutBytes);
+    const t1 = Date.now();
+    const cutWatch = await watchedFromFile(live.page, cut, 200000);
+    const fills = await cutWatch.frame.evaluate(() => document.getElementById('replay-note').classList.contains('alone'));
+    check(/ended early: the file is cut short/.test(cutWatch.text || '') && /Back to the game/.test(cutWatch.text || ''),
+          `${what} plays and says it ended early, with the way back, after ` +
+          `${((Date.now() - t1) / 1000).toFixed(1)} s (${cutWatch.text})`);
+    check(fills === alone, `${what}: the note ${alone ? 'fills the page' : 'lies over the last picture'}`);
+    await cutWatch.frame.click('text=Back to the game');
+    await live.page.waitForSelector('#replay-watch', { state: 'detached', timeout: 3000 }).catch(() => {});
+  }
   const other = server.address.replace('127.0.0.1', 'localhost');
   const elsewhere = await watchedAt(context, server.address + '?watch=' + encodeURIComponent(other + 'game.replay'));
   check(/own site only/.test(elsewhere.text || ''), `another site's address is refused (${elsewhere.text})`);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t n = sizeof kFrame / sizeof kFrame[0];
     for (std::size_t i = 0; i < 1000000; ++i) {
       const Ask ask = kFrame[(i + order) % (order & 1 ? n : 8)];
-      reader.Next(ask, static_cast<std::int32_t>(37 + i % 4));
+      reader.Next({ask, static_cast<std::int32_t>(37 + i % 4)});
     }
   } catch (const glumpo::common::RecordingError&) {
   } catch (const glumpo::common::RecordingEnd&) {

@@ -1,7 +1,9 @@
 // glumpo-fuzz-seeds: writes small pictures of every variant the decoder meets (progressive,
 // greyscale, subsampled, arithmetic-coded and CMYK JPEG; interlaced, transparent, multi-frame,
-// offset and local-palette GIF; grey, alpha and interlaced PNG) and broken ones, as fuzz seeds.
-// Names: ok-* must decode, bad-* must be refused.
+// offset and local-palette GIF; grey, alpha and interlaced PNG) and broken ones, and replays in
+// checked blocks made by the recording writer itself (so a change of its bytes shows in the kept
+// corpus), as fuzz seeds. Names: ok-* must decode or read, bad-* must be refused; seed-* are
+// recordings that read but come from no game (the game asks otherwise than they answer).
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/DeadlineQueue.h"
+#include "platform/common/Recording.h"
 #include "tools/encoders/Encoders.h"
 
 namespace {
@@ -128,15 +132,83 @@ Bytes Resize(Bytes b, int width, int height, bool gif) {
   return b;
 }
 
+namespace rec = glumpo::common;
+
+// A start as the game's: the clock, two files found and read, a picture, a coin, a key held.
+std::vector<std::pair<rec::Answer, rec::Question>> StartOfAGame() {
+  std::vector<std::pair<rec::Answer, rec::Question>> run;
+  const auto add = [&run](rec::Answer a, rec::Question q) { run.emplace_back(a, q); };
+  rec::Answer a;
+  a.ask = rec::Ask::kNow;
+  a.clock = 36;
+  add(a, {rec::Ask::kNow});
+  a = {};
+  a.ask = rec::Ask::kExists;
+  a.yes = true;
+  add(a, {rec::Ask::kExists, "level1.jpg"});
+  a = {};
+  a.ask = rec::Ask::kRead;
+  a.read = {4321, 0x0123456789abcdefull};
+  add(a, {rec::Ask::kRead, "glumpopics.jpg", 4u << 20});
+  a = {};
+  a.ask = rec::Ask::kPicture;
+  a.width = 448;
+  a.height = 496;
+  add(a, {rec::Ask::kPicture});
+  std::int32_t ms = 36;
+  for (int i = 0; i < 300; ++i) {
+    a = {};
+    a.ask = rec::Ask::kSleep;
+    a.clock = ms += 10 + (i % 7 == 0 ? 1 : 0);
+    add(a, {rec::Ask::kSleep, 10});
+    a = {};
+    a.ask = rec::Ask::kKey;
+    a.key = {i >= 150, i == 150};
+    add(a, {rec::Ask::kKey, 37});
+    a = {};
+    a.ask = rec::Ask::kEvent;
+    if (i == 20)
+      a.event = glumpo::platform::InputEvent{glumpo::platform::InputEvent::Kind::kKeyDown, 53};
+    add(a, {rec::Ask::kEvent});
+  }
+  return run;
+}
+
+// The run written by the writer: `answers` of them (all: -1), a block ended at every second of
+// its clock, finished or not.
+Bytes Recording(int answers, bool finish) {
+  rec::RecordingHeader header;
+  header.build = "glumpo-fuzz-seeds";
+  header.settings = {{"program", "glumpo-fuzz-seeds"}};
+  rec::RecordingWriter writer(header);
+  const auto run = StartOfAGame();
+  const std::size_t n = answers < 0 ? run.size() : static_cast<std::size_t>(answers);
+  for (std::size_t i = 0; i < n && i < run.size(); ++i) {
+    writer.Add(run[i].first, run[i].second);
+    if (glumpo::common::MsUntil(writer.Clock(), writer.BlockStart()) >= rec::kBlockMs)
+      writer.EndBlock();
+  }
+  writer.EndBlock();
+  if (finish)
+    writer.Finish();
+  return writer.Take();
+}
+
+Bytes Flip(Bytes b, std::size_t at, std::uint8_t bits) {
+  b.at(at) ^= bits;
+  return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: glumpo-fuzz-seeds OUTDIR   (writes OUTDIR/jpeg, OUTDIR/gif, OUTDIR/png)\n";
+    std::cerr << "usage: glumpo-fuzz-seeds OUTDIR   (writes OUTDIR/jpeg, OUTDIR/gif, OUTDIR/png, "
+                 "OUTDIR/recording)\n";
     return 2;
   }
   const fs::path root = argv[1];
-  for (const char* sub : {"jpeg", "gif", "png"})
+  for (const char* sub : {"jpeg", "gif", "png", "recording"})
     fs::create_directories(root / sub);
   bool ok = true;
   auto put = [&](const char* sub, const std::string& name, const Bytes& bytes) {
@@ -195,6 +267,18 @@ int main(int argc, char** argv) {
   put("png", "ok-rgb16-interlaced.png", Png({.bitDepth = 16, .interlaced = true}));
   const Bytes png = Png({});
   put("png", "bad-truncated.png", Cut(png, png.size() / 2));
+  // The first block after the header: magic and format (5 bytes), the header block's framing
+  // and payload.
+  const Bytes blocks = Recording(-1, true);
+  const std::size_t first = 5 + rec::kBlockFraming + (blocks[5] | blocks[6] << 8);
+  put("recording", "seed-blocks-start.replay", blocks);
+  put("recording", "ok-blocks-header-only.replay", Recording(0, false));
+  put("recording", "ok-blocks-one-answer.replay", Recording(1, false));
+  put("recording", "seed-blocks-cut.replay", Cut(blocks, blocks.size() - 7));
+  put("recording", "bad-blocks-damaged-answer.replay", Flip(blocks, first + 14, 0x04));
+  put("recording", "bad-blocks-damaged-header.replay",
+      Flip(blocks, 5 + rec::kBlockFraming + 3, 0x20));
+  put("recording", "bad-blocks-broken-length.replay", Flip(blocks, first + 1, 0x01));
   if (!ok)
     std::cerr << "glumpo-fuzz-seeds: cannot write into " << root << "\n";
   return ok ? 0 : 1;

@@ -3,8 +3,10 @@
 // record the run it plays.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -98,7 +100,7 @@ class Tracer : public play::PlayObserver {
 
 int Usage() {
   std::cerr << "usage: glumpo-replay SCRIPT|RECORDING [--out DIR] [--shot MS]... [--until MS]"
-               " [--bot] [--record FILE] [--folder DIR]\n";
+               " [--bot] [--record FILE] [--asked FILE] [--folder DIR]\n";
   return 2;
 }
 
@@ -107,10 +109,18 @@ int Usage() {
 bool IsRecording(std::span<const std::uint8_t> bytes) {
   const std::span<const std::uint8_t> head = bytes.first(std::min<std::size_t>(bytes.size(), 64));
   const std::size_t m = std::min(head.size(), common::kMagic.size());
-  if (head.empty() || std::equal(head.begin(), head.begin() + m, common::kMagic.begin())) return true;
+  if (head.empty() || std::equal(head.begin(), head.begin() + m, common::kMagic.begin()))
+    return true;
   return std::any_of(head.begin(), head.end(), [](std::uint8_t b) {
     return b >= 0x80 || (b < 0x20 && b != '\t' && b != '\n' && b != '\r');
   });
+}
+
+// A file of the tool's own output that could not be written, and the system's reason.
+int CannotWrite(const std::filesystem::path& file) {
+  std::cerr << "glumpo-replay: cannot write " << common::Printable(file.string()) << ": "
+            << std::strerror(errno) << "\n";
+  return 1;
 }
 
 std::optional<std::int32_t> Millis(const char* text) {
@@ -124,7 +134,7 @@ std::optional<std::int32_t> Millis(const char* text) {
 
 int main(int argc, char** argv) {
   common::IgnoreWriteSignals();
-  std::filesystem::path input, out = ".", folder, record;
+  std::filesystem::path input, out = ".", folder, record, asked;
   std::vector<std::int32_t> shots;
   std::optional<std::int32_t> until;
   bool bot = false;
@@ -137,6 +147,8 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     } else if (arg == "--record" && hasValue) {
       record = argv[++i];
+    } else if (arg == "--asked" && hasValue) {
+      asked = argv[++i];
     } else if ((arg == "--shot" || arg == "--until") && hasValue) {
       const std::optional<std::int32_t> ms = Millis(argv[++i]);
       if (!ms) return Usage();
@@ -163,8 +175,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool watching = IsRecording(bytes);
-  if (watching && (bot || !record.empty())) {
-    std::cerr << "glumpo-replay: a recording plays as recorded (no --bot, no --record)\n";
+  if (watching && (bot || !record.empty() || !asked.empty())) {
+    std::cerr << "glumpo-replay: a recording plays as recorded (no --bot, --record or --asked)\n";
     return 2;
   }
   std::vector<headless::ScriptEvent> events;
@@ -189,11 +201,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   std::ofstream state(out / "state.jsonl", std::ios::binary);
-  if (!state) {
-    std::cerr << "glumpo-replay: cannot write " << common::Printable((out / "state.jsonl").string())
-              << "\n";
-    return 1;
-  }
+  if (!state) return CannotWrite(out / "state.jsonl");
   std::unique_ptr<common::RecordingFile> recordFile;
   const std::string recordName = common::Printable(record.string());
   if (!record.empty()) {
@@ -203,6 +211,13 @@ int main(int argc, char** argv) {
       std::cerr << "glumpo-replay: " << recordName << ": " << error << "\n";
       return 2;
     }
+  }
+
+  // Every question the game asks, one line each: what the rules version is pinned to.
+  std::ofstream askedLog;
+  if (!asked.empty()) {
+    askedLog.open(asked, std::ios::binary | std::ios::trunc);
+    if (!askedLog) return CannotWrite(asked);
   }
 
   headless::HeadlessPlatform os(folder);
@@ -225,17 +240,27 @@ int main(int argc, char** argv) {
   std::optional<common::Recorder> recorder;
   std::optional<common::Player> player;
   ClockView now = [&os] { return os.Now(); };
-  if (recordFile) {
+  common::RecorderOptions recorderOptions;
+  recorderOptions.stopped = [&recordName](const std::string& reason) {
+    std::cerr << "glumpo-replay: " << recordName << ": the recording stopped: " << reason
+              << " (the file holds the run up to here)\n";
+  };
+  if (askedLog.is_open()) {
+    recorderOptions.asked = [&askedLog](const common::Question& q) {
+      askedLog << common::Describe(q) << '\n';
+    };
+  }
+  if (recordFile || askedLog.is_open()) {
     common::RecordingHeader header;
     header.build = "glumpo-replay " GLUMPO_VERSION;
     header.settings = {{"program", "glumpo-replay"}, {"bot", bot ? "1" : "0"}};
+    // Asked only for the questions, the recorder writes nowhere.
     recorder.emplace(
         os.Services(), header,
-        [&recordFile](std::span<const std::uint8_t> bytes) { return recordFile->Write(bytes); },
-        common::RecorderOptions{[&recordName](const std::string& reason) {
-          std::cerr << "glumpo-replay: " << recordName << ": the recording stopped: " << reason
-                    << " (the file holds the run up to here)\n";
-        }});
+        [&recordFile](std::span<const std::uint8_t> bytes) {
+          return recordFile ? recordFile->Write(bytes) : std::nullopt;
+        },
+        recorderOptions);
   } else if (reader) {
     player.emplace(os.Services(), *reader, common::PlayerOptions{[](const std::string& warning) {
       std::cerr << "glumpo-replay: " << warning << "\n";
@@ -276,18 +301,20 @@ int main(int argc, char** argv) {
     status = 2;
   }
   state.flush();
-  if (!state) return 1;
-  if (recorder) {
+  if (!state) return CannotWrite(out / "state.jsonl");
+  if (askedLog.is_open() && !askedLog.flush()) return CannotWrite(asked);
+  if (recordFile) {
     recorder->Finish();
     const std::optional<std::string> closed = recordFile->Close();
     if (closed && !recorder->Stopped())
-      std::cerr << "glumpo-replay: " << recordName << ": the recording's end could not be written: "
-                << *closed << "\n";
-    if (closed || recorder->Stopped()) status = 1;
+      std::cerr << "glumpo-replay: " << recordName
+                << ": the recording's end could not be written: " << *closed << "\n";
+    if (closed || recorder->Stopped())
+      status = 1;
     ending += ", recorded " + std::to_string(recordFile->Written()) + " bytes";
   }
   // A run that failed has no summary: what it would tell is not the recorded game.
-  if (status != 2 && (reader || recorder))
+  if (status != 2 && (reader || recordFile))
     std::cout << (tracer ? tracer->Summary() : LastGame{}).Line() << ending << "\n";
   return status;
 }
