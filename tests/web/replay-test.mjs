@@ -147,10 +147,20 @@ try {
         `the note lies right of the play field, beside the frame (${JSON.stringify(note)})`);
   check(note.gone, 'an empty note takes it away');
 
-  console.log('-- watched from the site and from a chosen file');
-  const [fromSite, fromFile] = await Promise.all([
+  console.log('-- Copy link');
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.address });
+  await live.page.click('#replay-link');
+  await live.page.waitForSelector('#replay-link-note:not([hidden])', { timeout: 5000 });
+  const told = await live.page.textContent('#replay-link-note');
+  const link = await live.page.evaluate(() => navigator.clipboard.readText());
+  check(link.startsWith(server.address + '#watch=') && told === `link copied: ${link.length.toLocaleString('en')} characters`,
+        `Copy link puts the game's link on the clipboard and says how long it is (${told})`);
+  console.log(`     (the ${bytes.length}-byte recording as a link: ${link.length} characters)`);
+  console.log('-- watched from the site, from a chosen file and from the link');
+  const [fromSite, fromFile, fromLink] = await Promise.all([
     watchedAt(context, server.address + '?watch=game.replay'),
     watchedFromFile(live.page, saved, 200000),
+    watchedAt(context, link),
   ]);
   check(fromSite.title === 'Glumpo (replay)', `the page's title says it is a replay (${fromSite.title})`);
   check(/The replay has ended/.test(fromSite.text || ''), `?watch= plays it to its end (${fromSite.text})`);
@@ -161,16 +171,7 @@ try {
   await live.page.waitForSelector('#replay-watch', { state: 'detached', timeout: 3000 }).catch(() => {});
   check(await live.page.$('#replay-watch') === null, '"Back to the game" closes the watch');
 
-  console.log('-- the game as a link');
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.address });
-  await live.page.click('#replay-link');
-  await live.page.waitForSelector('#replay-link-note:not([hidden])', { timeout: 5000 });
-  const told = await live.page.textContent('#replay-link-note');
-  const link = await live.page.evaluate(() => navigator.clipboard.readText());
-  check(link.startsWith(server.address + '#watch=') && told === `link copied: ${link.length.toLocaleString('en')} characters`,
-        `Copy link puts the game's link on the clipboard and says how long it is (${told})`);
-  console.log(`     (the ${bytes.length}-byte recording as a link: ${link.length} characters)`);
-  const fromLink = await watchedAt(context, link);
+  console.log('-- links');
   check(/The replay has ended/.test(fromLink.text || '') && fromLink.rows === live.rows,
         `the link watches the same game to the same score rows (${fromLink.text})`);
   const body = link.slice(link.indexOf('#watch=') + 7);
