@@ -9,7 +9,7 @@ namespace glumpo::common {
 namespace {
 
 // How often an unpaced run looks at the watcher's keys, on the real clock.
-constexpr std::int32_t kGlanceEveryMs = 25;
+constexpr std::int32_t kGlanceEveryMs = 50;
 // How long a paused watch waits for the watcher before it looks again.
 constexpr std::int32_t kHeldWaitMs = 1000;
 // How long before a jump's end the game composes its frame again, so that it is whole there:
