@@ -81,6 +81,14 @@ shot "$e2e_dir/paused.png"
 sleep 1
 shot "$e2e_dir/paused-later.png"
 cmp -s "$e2e_dir/paused.png" "$e2e_dir/paused-later.png" || fail "the paused frame changed"
+# The mark in the margin: its amber (red high, green middling, blue low), and none left of it.
+amber() {  # file x0 x1
+  pixels "$1" "$2" 0 "$3" 599 |
+    awk '$3 > 120 && $4 > 0.6 * $3 && $4 < 0.85 * $3 && $5 < 0.4 * $3 { n++ } END { print n + 0 }'
+}
+marked=$(amber "$e2e_dir/paused.png" 488 526)
+[ "$marked" -gt 50 ] && echo "ok   the mark shows in the margin ($marked pixels)" ||
+  { fail "no mark in the margin ($marked pixels)"; keep_for_inspection "$e2e_dir/paused.png"; }
 key Home
 shows_within "$e2e_dir/shots/shot-0.png" 3 "0 s (Home)" && echo "ok   Home shows the start"
 key Right
