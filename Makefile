@@ -48,10 +48,11 @@ test: build web-build
 web-deps:
 	@scripts/install-deps game web
 
-WEB_TOOLS = glumpo-artgen glumpo-soundgen glumpo-replay
+# Emscripten's toolchain given to cmake itself: emcmake would print its command line on stderr.
+WEB_CMAKE = cmake -DCMAKE_TOOLCHAIN_FILE=$(shell em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 web-build: configure web-deps
-	@cmake --build $(BUILD) -j $(JOBS) --target $(WEB_TOOLS)
-	@emcmake cmake -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=ON \
+	@cmake --build $(BUILD) -j $(JOBS) --target glumpo-web-tools
+	@$(WEB_CMAKE) -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=ON \
 	  -DGLUMPO_WERROR=$(WERROR) $(QUIET_CMAKE) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
@@ -60,9 +61,9 @@ web-build: configure web-deps
 web: web-deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
 	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(QUIET_CMAKE) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target $(WEB_TOOLS)
+	@cmake --build $(BUILD) -j $(JOBS) --target glumpo-web-tools
 	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || \
-	  emcmake cmake -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=OFF \
+	  $(WEB_CMAKE) -S . -B $(WEB_BUILD) -DGLUMPO_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=OFF \
 	    -DGLUMPO_WERROR=$(WERROR) $(QUIET_CMAKE) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 	@python3 tools/web/serve.py $(WEB_BUILD)/site --port $(PORT)

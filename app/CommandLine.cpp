@@ -34,6 +34,13 @@ constexpr std::string_view kUsage =
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n";
 
+// An argument as the messages show it. Every message that names an argument or a file shows it
+// through here, so how such a name is shown (its quotes, its unprintable characters) is decided
+// in one place.
+std::string Shown(std::string_view argument) {
+  return "'" + common::Printable(argument) + "'";
+}
+
 }  // namespace
 
 CommandLine ReadCommandLine(std::span<const std::string_view> args) {
@@ -54,18 +61,19 @@ CommandLine ReadCommandLine(std::span<const std::string_view> args) {
     result.out = "glumpo " GLUMPO_VERSION "\n";
     return result;
   }
+  // One line, naming what is wrong: the whole usage would bury it.
   for (std::size_t i = 0; i < args.size() && result.err.empty(); ++i) {
     if (takesFile(args[i])) {
       if (i + 1 == args.size() || args[i + 1].empty())
-        result.err = "glumpo: " + std::string(args[i]) + " needs a file\n";
+        result.err = std::string(args[i]) + " needs a file";
       ++i;  // its file
     } else if (args[i] != "--help" && args[i] != "--version") {
-      result.err = "glumpo: unknown option '" + common::Printable(args[i]) + "'\n";
+      result.err = "unknown option " + Shown(args[i]);
     }
   }
   if (result.err.empty())
-    result.err = "glumpo: give one option at a time\n";
-  result.err += kUsage;
+    result.err = "give one option at a time";
+  result.err = "glumpo: " + result.err + "; see glumpo --help\n";
   result.status = 2;
   return result;
 }

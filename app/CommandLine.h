@@ -1,5 +1,6 @@
 // The options: --help and --version, which answer and exit, and --record FILE or --watch FILE,
-// which start the game recording its run or playing a recorded one; anything else is refused.
+// which start the game recording its run or playing a recorded one; anything else is refused
+// in one line that names what is wrong and points at --help.
 #pragma once
 
 #include <span>

@@ -3,6 +3,8 @@
 // cost of presents, and the time from process start to the painted attract screen.
 //   glumpo-pace play [--seconds S]     frame pacing and presents over S seconds of play
 //   glumpo-pace startup [--runs N]     start-up of the game against a bare SDL window
+//   glumpo-pace fullscreen [--runs N]  how long the game stands still while F11 (and F11 again)
+//                                      changes the window's mode; sends the keys with xdotool
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -385,8 +387,69 @@ int Startup(int runs) {
   return 0;
 }
 
+// ---- fullscreen --------------------------------------------------------------------------------
+
+// The first line another program writes to its standard output.
+std::string FirstLineOf(const std::string& command) {
+  std::string line;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    if (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+      line = buffer;
+    pclose(pipe);
+  }
+  return line.substr(0, line.find('\n'));
+}
+
+// The window takes a mode asked for by a display key at the rest after the key was seen, so the
+// game stands still for that rest's length: sends F11 to the window as a player would and times
+// the longest of the next 60 rests (0.6 s), less the 10 ms of the rest itself. Whether a window
+// manager runs is the display's matter.
+int Fullscreen(int runs) {
+  std::unique_ptr<bench::TimedPlatform> os = OpenPlatform();
+  if (!os)
+    return 1;
+  const platform::Platform& real = os->Real();
+  real.desktop.SetWindowIdentity("Glumpo pace", {});
+  real.desktop.ShowWindow();
+  const platform::Image black{527, 600, std::vector<std::uint32_t>(527 * 600, 0)};
+  const platform::Rect all[] = {{0, 0, 527, 600}};
+  real.display.Present(black, all);
+  const std::string window = FirstLineOf(
+      "timeout 10 xdotool search --sync --onlyvisible --name '^Glumpo pace$' 2>/dev/null");
+  if (window.empty()) {
+    std::cerr << "glumpo-pace: cannot find its window with xdotool\n";
+    return 1;
+  }
+  const std::string key = "xdotool key --window " + window + " F11";
+  std::map<std::string, std::vector<double>> ms;
+  for (int i = 0; i < 2 * runs; ++i) {
+    TimeSleeps(real, 20);  // settled
+    if (std::system(key.c_str()) != 0) {
+      std::cerr << "glumpo-pace: " << key << " failed\n";
+      return 1;
+    }
+    double longest = 0;
+    for (int rest = 0; rest < 60; ++rest) {
+      real.events.EventPending();
+      longest = std::max(longest, TimeSleeps(real, 1).front());
+    }
+    const char* what = i % 2 == 0 ? "F11, into full screen" : "F11, back to the window";
+    ms[what].push_back(longest / 1e6 - 10);
+  }
+  std::printf("the game's longest rest beyond its 10 ms when F11 is pressed (%d runs each):\n",
+              runs);
+  for (auto& [name, values] : ms) {
+    const Stats s = Summarise(values);
+    std::printf("  %-26s median %7.1f ms  min %7.1f  max %7.1f\n", name.c_str(), s.median, s.min,
+                s.max);
+  }
+  return 0;
+}
+
 int Usage() {
-  std::cerr << "usage: glumpo-pace play [--seconds S] | startup [--runs N]\n";
+  std::cerr
+      << "usage: glumpo-pace play [--seconds S] | startup [--runs N] | fullscreen [--runs N]\n";
   return 2;
 }
 
@@ -405,5 +468,7 @@ int main(int argc, char** argv) {
     return Play(value > 0 ? value : 20.0);
   if (mode == "startup")
     return Startup(value > 0 ? static_cast<int>(value) : 7);
+  if (mode == "fullscreen")
+    return Fullscreen(value > 0 ? static_cast<int>(value) : 5);
   return Usage();
 }

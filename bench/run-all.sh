@@ -50,6 +50,9 @@ fi
   echo
   echo "== start-up to the painted attract screen, against a bare SDL window"
   "$build/glumpo-pace" startup --runs 9 || echo "glumpo-pace startup failed"
+  echo
+  echo "== the game's stand-still while F11 changes the mode, without a window manager"
+  "$build/glumpo-pace" fullscreen --runs 5 || echo "glumpo-pace fullscreen failed"
 )
 
 echo

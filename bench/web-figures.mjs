@@ -322,7 +322,11 @@ async function slowLink(browser, address) {
   const maze = median(loads.map((l) => l.mazeAfterStartMs));
   const link = `${kLink.downBitsPerSecond / 1e6} Mbit/s, ${kLink.latencyMs} ms latency, no cache`;
   console.log(`on ${link}: first paint ${f(median(loads.map((l) => l.firstPaintMs)), 0)} ms, the complete ` +
-              `attract screen ${f(attract, 0)} ms median of ${loads.length}; target <= 4000 ms`);
+              `attract screen ${f(attract, 0)} ms median of ${loads.length}; target <= 3200 ms`);
+  const answered = loads[0].requests.filter((r) => r.connection);
+  console.log(`  from make web's own server (tools/web/serve.py): ${answered.length} requests over ` +
+              `${new Set(answered.map((r) => r.connection)).size} connections, ` +
+              `${answered.filter((r) => r.encoding).length} of them compressed`);
   console.log(`  coin and start pressed as it shows: the maze ${f(maze, 0)} ms later; target <= 1500 ms`);
   const before = loads[0].beforeAttract;
   console.log(`  bytes before the complete attract screen: ${before.reduce((n, r) => n + r.bytes, 0)} in ` +

@@ -131,7 +131,7 @@ void LoseLife(Game& g) {
     return;
   }
   s.InGame = model::kFalse;
-  g.Os.desktop.KeepAwake(false);
+  g.Os.desktop.SetActivity(platform::Activity::kIdle);
   w.SetVisible(w.pctScreen, false);
   g.Stats().Fill(w.pctStats.background);
   w.SetVisible(w.lblKeys, true);

@@ -48,7 +48,7 @@ void Form_KeyDown(Game& g, int keyCode) {
         w.SetVisible(w.lbl2up, false);
         StartGame(g);
         s.InGame = model::kTrue;
-        g.Os.desktop.KeepAwake(true);
+        g.Os.desktop.SetActivity(platform::Activity::kPlaying);
       }
       break;
     case k2:
@@ -63,7 +63,7 @@ void Form_KeyDown(Game& g, int keyCode) {
         UpdateCreditLabels(g);
         StartGame(g);
         s.InGame = model::kTrue;
-        g.Os.desktop.KeepAwake(true);
+        g.Os.desktop.SetActivity(platform::Activity::kPlaying);
       }
       break;
     case kM:

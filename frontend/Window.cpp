@@ -137,6 +137,8 @@ void WaitForPending(Game& g, std::int32_t limitMs) {
 
 void Form_Load(Game& g) {
   g.Settings.Enhanced = model::AsFlag(g.Os.files.ProgramFileExists("Level1.jpg"));
+  // The window's icon: the sizes task bars and window lists take (the page's first stage names the
+  // same files). The 24, 192 and 512 pixel icons are for menus and the page's manifest.
   std::vector<std::vector<std::uint8_t>> icons;
   for (const char* name : {"glumpo-16.png", "glumpo-32.png", "glumpo-48.png", "glumpo-64.png",
                            "glumpo-128.png", "glumpo-256.png"}) {

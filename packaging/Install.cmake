@@ -9,25 +9,29 @@
 
 set(GLUMPO_LICENSE "MIT" CACHE STRING "SPDX identifier of the game's licence, for the metadata")
 set(GLUMPO_RELEASE_DATE "2026-12-24")
-set(GLUMPO_APP_ID org.glumpo.Glumpo)
-set(GLUMPO_HOMEPAGE "https://glumpo.example.org/")
+# The desktop entry's, the metadata's and the window class's one id (platform/sdl sets the class).
+set(GLUMPO_APP_ID org.glumpo.glumpo)
 set(glumpo_data_dir share/games/glumpo)
 set(glumpo_staging ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS glumpo RUNTIME DESTINATION games)
+# A stripped program also loses the compilers' .comment notes, as dh_strip does it.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/glumpo\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 install(FILES ${GLUMPO_ASSET_DIR}/how-to-play.html DESTINATION ${glumpo_data_dir})
-set(glumpo_icon_sizes 16 32 48 64 128 256)
 if(TARGET glumpo_artwork)
   set(glumpo_artwork glumpopics.jpg levelold.gif)
   foreach(n RANGE 1 8)
     list(APPEND glumpo_artwork level${n}.jpg)
   endforeach()
-  foreach(size IN LISTS glumpo_icon_sizes)
+  foreach(size IN LISTS GLUMPO_ICON_SIZES)
     list(APPEND glumpo_artwork glumpo-${size}.png)
   endforeach()
   list(TRANSFORM glumpo_artwork PREPEND ${GLUMPO_ASSET_DIR}/)
   install(FILES ${glumpo_artwork} DESTINATION ${glumpo_data_dir})
-  foreach(size IN LISTS glumpo_icon_sizes)
+  foreach(size IN LISTS GLUMPO_ICON_SIZES)
     install(FILES ${GLUMPO_ASSET_DIR}/glumpo-${size}.png
       DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME glumpo.png)
   endforeach()
@@ -80,10 +84,20 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GLUMPO_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The libraries the program opens itself when it first needs them (the codecs, fontconfig), which
+# dpkg-shlibdeps cannot see: the packages that hold them here.
+set(glumpo_opened_packages "")
+foreach(library IN LISTS GLUMPO_OPENED_LIBRARIES)
+  get_filename_component(file ${library} REALPATH)
+  execute_process(COMMAND dpkg-query --search ${file} OUTPUT_VARIABLE owner ERROR_QUIET)
+  if(owner MATCHES "^([^:,]+)")
+    list(APPEND glumpo_opened_packages ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(JOIN glumpo_opened_packages ", " glumpo_opened_packages)
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core ${glumpo_opened_packages})
 # Wine's Tahoma is the closest to the key help's face; xdg-open opens the help page.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, xdg-utils")
 set(CPACK_STRIP_FILES ON)

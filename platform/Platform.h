@@ -63,6 +63,13 @@ struct InputEvent {
   int y = 0;
 };
 
+// What the game does with the screen, as the desktop's screensaver and power saving need it.
+enum class Activity {
+  kIdle,     // the attract screen: the desktop's own settings rule
+  kPlaying,  // a game in play: the screen stays on
+  kPaused,   // a paused game: the screen may sleep, as when idle, though the game goes on after
+};
+
 struct KeyState {
   bool downNow = false;
   bool pressedSincePreviousQuery = false;
@@ -131,10 +138,11 @@ class Text {
 class Audio {
  public:
   virtual ~Audio() = default;
-  // Starts a RIFF WAVE held in memory and returns at once, cutting off the clip that plays.
+  // Starts a RIFF WAVE held in memory at once and returns at once, cutting off the clip that
+  // plays: that one fades out within 5 ms under the new one, so the cut does not click.
   // The bytes stay alive for the whole run.
   virtual void PlayWave(std::span<const std::uint8_t> wave) = 0;
-  // Cuts off the clip that plays, at once.
+  // Cuts off the clip that plays, fading it out within 5 ms.
   virtual void Silence() = 0;
 };
 
@@ -148,8 +156,9 @@ class Display {
   virtual ~Display() = default;
   // Shows the composed window frame; only the dirty rectangles need sending. Never waits for
   // vertical sync. It may return before the display has the pixels; they are there by the end of
-  // the next sleep or wait. The frame outlives the display and holds what was shown until the
-  // next Present, so a backend may repaint from it instead of keeping a copy.
+  // the next sleep or wait (in a browser, at its next animation frame, when it paints). The frame
+  // outlives the display and holds what was shown until the next Present, so a backend may
+  // repaint from it instead of keeping a copy.
   virtual void Present(const Image& frame, std::span<const Rect> dirty) = 0;
   // Whether a frame presented now is seen: a watch that runs the game on to a later time says
   // no, and the frame need not be composed until it is seen again (composing changes nothing the
@@ -175,9 +184,9 @@ class Desktop {
                                  std::span<const std::vector<std::uint8_t>> iconPngs) = 0;
   virtual void ShowWindow() = 0;
   // While a game is being played the screen stays on (no screensaver, no power saving); on the
-  // attract screen the desktop's own settings rule. A held game lets the screen sleep whatever
-  // was asked.
-  virtual void KeepAwake(bool awake) = 0;
+  // attract screen and while a game is paused the desktop's own settings rule. A held game lets
+  // the screen sleep whatever was asked.
+  virtual void SetActivity(Activity activity) = 0;
 };
 
 // The services the game runs on, each a part of the backend that serves it. Cheap to copy: it

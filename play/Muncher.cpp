@@ -56,13 +56,16 @@ void MoveMuncher(GamePlay& g) {
   keys.p = pause.downNow && pause.pressedSincePreviousQuery;
   g.LastKeys = keys;
   if (keys.p) {
+    // A paused game lets the screen sleep, as the attract screen does; it touches no record.
     if (p.Paused != 0) {
       g.Win.SetCaption(g.Win.lblReady, "");
       p.Paused = model::kFalse;
+      g.Os.desktop.SetActivity(platform::Activity::kPlaying);
     } else {
       g.Win.SetCaption(g.Win.lblReady, "PAUSED!");
       g.Win.Refresh(g.Win.lblReady);
       p.Paused = model::kTrue;
+      g.Os.desktop.SetActivity(platform::Activity::kPaused);
     }
   }
   if (p.Paused != 0) {

@@ -6,16 +6,30 @@
 namespace glumpo::presentation {
 
 Surface::Surface(int width, int height, std::uint32_t fill)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), fill_(fill) {}
 
 Surface& Surface::operator=(const Surface& other) {
   width_ = other.width_;
   height_ = other.height_;
   pixels_ = other.pixels_;
+  fill_ = other.fill_;
   changed_.assign(1, {0, 0, width_, height_});
   return *this;
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = std::move(other.pixels_);
+  fill_ = other.fill_;
+  changed_.assign(1, {0, 0, width_, height_});
+  return *this;
+}
+
+void Surface::Materialize() const {
+  const std::size_t area = static_cast<std::size_t>(width_) * height_;
+  if (pixels_.size() != area)
+    pixels_.assign(area, fill_);
 }
 
 void Surface::MarkChanged(const platform::Rect& r) {
@@ -43,18 +57,23 @@ std::uint32_t Surface::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return 0;
   }
+  if (pixels_.empty())
+    return fill_;
   return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void Surface::Set(int x, int y, std::uint32_t colour) {
   if (x >= 0 && y >= 0 && x < width_ && y < height_) {
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
+    MutablePixels()[static_cast<std::size_t>(y) * width_ + x] = colour;
     MarkChanged({x, y, 1, 1});
   }
 }
 
 void Surface::Fill(std::uint32_t colour) {
-  std::fill(pixels_.begin(), pixels_.end(), colour);
+  // One colour again: the pixels can wait for their next use.
+  fill_ = colour;
+  if (!pixels_.empty())
+    std::fill(pixels_.begin(), pixels_.end(), colour);
   MarkChanged({0, 0, width_, height_});
 }
 
@@ -65,9 +84,10 @@ void Surface::Assign(const platform::Image& picture, std::uint32_t background, b
   Fill(background);
   const int w = std::min(width_, picture.width);
   const int h = std::min(height_, picture.height);
+  std::vector<std::uint32_t>& pixels = MutablePixels();
   for (int y = 0; y < h; ++y) {
     std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width, w,
-                pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+                pixels.begin() + static_cast<std::ptrdiff_t>(y) * width_);
   }
 }
 

@@ -16,14 +16,18 @@ constexpr std::uint32_t Rgb(int r, int g, int b) {
 enum class Raster { kCopy, kAnd, kOr };
 
 // Every change is remembered as a changed rectangle until the surface's owner takes them, so a
-// refresh can send only what changed.
+// refresh can send only what changed. A surface of one colour that nobody has drawn into or read
+// the pixels of holds only that colour: the play field's pictures, say, cost no memory until a
+// game starts.
 class Surface {
  public:
   Surface() = default;
   Surface(int width, int height, std::uint32_t fill);
   Surface(const Surface&) = default;
-  // A copied image counts as changed everywhere.
+  Surface(Surface&&) noexcept = default;
+  // A copied or moved image counts as changed everywhere.
   Surface& operator=(const Surface& other);
+  Surface& operator=(Surface&& other) noexcept;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -34,18 +38,29 @@ class Surface {
   // Replaces the image with a picture drawn at its own size from the top-left corner; the rest
   // takes `background`. With resize, the surface takes the picture's size.
   void Assign(const platform::Image& picture, std::uint32_t background, bool resize);
-  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
-  std::vector<std::uint32_t>& MutablePixels() { return pixels_; }
+  const std::vector<std::uint32_t>& Pixels() const {
+    Materialize();
+    return pixels_;
+  }
+  std::vector<std::uint32_t>& MutablePixels() {
+    Materialize();
+    return pixels_;
+  }
 
   void MarkChanged(const platform::Rect& r);
   // The rectangles changed since the last call, clipped to the surface.
   std::vector<platform::Rect> TakeChanged();
 
  private:
+  // Makes the pixels of a surface that held only its colour.
+  void Materialize() const;
+
   std::vector<platform::Rect> changed_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  // Empty while every pixel is `fill_`.
+  mutable std::vector<std::uint32_t> pixels_;
+  std::uint32_t fill_ = 0;
 };
 
 // dst(x, y, w, h) = dst op src(sx, sy, w, h). Where the rectangle reaches outside `src` (past

@@ -2,6 +2,7 @@
 #include "presentation/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace glumpo::presentation {
 namespace {
@@ -178,73 +179,84 @@ const platform::TextImage& Window::Text(Label& label) {
   return *label.text;
 }
 
+int Window::DigitWidth(platform::FontFace face, int size) {
+  auto found = digitWidths_.find({face, size});
+  if (found == digitWidths_.end())
+    found =
+        digitWidths_.emplace(std::pair{face, size}, text_.RenderText(face, size, "0").width).first;
+  return found->second;
+}
+
 void Window::FitScoreRow() {
-  constexpr int kGap = 4;
   constexpr int kSmallest = 8;
-  std::array<Label*, 3> row = {&lblScore[0], &lblHiscore, &lblScore[1]};
-  // Each score's extent at its label's size.
-  struct Span {
+  const std::array<Label*, 3> row = {&lblScore[0], &lblHiscore, &lblScore[1]};
+  // The row drawn `step` sizes below the labels' own: each shown score's text and columns.
+  struct Placed {
     bool shown = false;
-    int left = 0, right = 0;   // columns [left, right) of the text at full size
-    int lower = 0, upper = 0;  // the columns it may use
+    int size = 0;
+    int left = 0, right = 0;  // columns [left, right) of its text
+    platform::TextImage text;
   };
-  std::array<Span, 3> spans;
-  std::array<platform::TextImage, 3> full;
+  std::array<Placed, 3> placed;
+  const auto fits = [&](int step) {
+    bool smallest = true;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      Label& l = *row[k];
+      Placed& p = placed[k];
+      p.shown = l.visible && !l.caption.empty();
+      if (!p.shown)
+        continue;
+      p.size = std::max(l.pixelSize - step, std::min(l.pixelSize, kSmallest));
+      smallest = smallest && p.size <= kSmallest;
+      p.text =
+          step == 0 && l.drawnSize == 0 ? Text(l) : text_.RenderText(l.face, p.size, l.caption);
+      p.left = TextLeft(l, l.rect, p.text.width);
+      p.right = p.left + p.text.width;
+    }
+    // Inside the window, and a digit's width at least between neighbours, so two long scores
+    // never read as one number.
+    bool apart = true;
+    const Placed* before = nullptr;
+    const Label* beforeLabel = nullptr;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      const Placed& p = placed[k];
+      if (!p.shown)
+        continue;
+      apart = apart && p.left >= 0 && p.right <= kWindowWidth;
+      if (before != nullptr) {
+        const int digit =
+            std::max(DigitWidth(beforeLabel->face, before->size), DigitWidth(row[k]->face, p.size));
+        apart = apart && p.left - before->right >= digit;
+      }
+      before = &p;
+      beforeLabel = row[k];
+    }
+    return apart || smallest;
+  };
+  // The smallest step that fits, searched from the last one: scores change a little at a time.
+  int step = scoreStep_;
+  if (fits(step)) {
+    while (step > 0 && fits(step - 1))
+      --step;
+    if (step > 0)
+      fits(step);  // placed again: the last try was the step below
+  } else {
+    while (!fits(++step)) {
+    }
+  }
+  scoreStep_ = step;
   for (std::size_t k = 0; k < row.size(); ++k) {
     Label& l = *row[k];
-    spans[k].shown = l.visible && !l.caption.empty();
-    if (!spans[k].shown) {
-      continue;
-    }
-    full[k] = l.drawnSize == 0 ? Text(l) : text_.RenderText(l.face, l.pixelSize, l.caption);
-    spans[k].left = TextLeft(l, l.rect, full[k].width);
-    spans[k].right = spans[k].left + full[k].width;
-    spans[k].lower = 0;
-    spans[k].upper = kWindowWidth;
-  }
-  // Two neighbours too close: the one that reaches past the middle between their labels keeps
-  // the gap to the other; when both do, each keeps to its own side of the middle.
-  for (std::size_t k = 0; k + 1 < row.size(); ++k) {
-    std::size_t next = k + 1;
-    if (!spans[next].shown && next + 1 < row.size()) {
-      ++next;
-    }
-    Span& a = spans[k];
-    Span& b = spans[next];
-    if (!a.shown || !b.shown || b.left - a.right >= kGap) {
-      continue;
-    }
-    const int middle = (row[k]->rect.x + row[k]->rect.w + row[next]->rect.x) / 2;
-    const bool aCrosses = a.right > middle - kGap / 2;
-    const bool bCrosses = b.left < middle + kGap / 2;
-    if (aCrosses && bCrosses) {
-      a.upper = std::min(a.upper, middle - kGap / 2);
-      b.lower = std::max(b.lower, middle + kGap / 2);
-    } else if (aCrosses) {
-      a.upper = std::min(a.upper, b.left - kGap);
-    } else {
-      b.lower = std::max(b.lower, a.right + kGap);
-    }
-  }
-  for (std::size_t k = 0; k < row.size(); ++k) {
-    Label& l = *row[k];
-    int size = 0;  // the label's own size
+    const Placed& p = placed[k];
+    const int size = step == 0 || !p.shown ? 0 : p.size;  // 0: the label's own size
     int drop = 0;
-    const Span& s = spans[k];
-    if (s.shown && (s.left < s.lower || s.right > s.upper) && !full[k].coverage.empty()) {
-      for (size = l.pixelSize - 1; size > kSmallest; --size) {
-        const platform::TextImage t = text_.RenderText(l.face, size, l.caption);
-        const int left = TextLeft(l, l.rect, t.width);
-        if (left >= s.lower && left + t.width <= s.upper) {
-          drop = full[k].ascent - t.ascent;
-          break;
-        }
-      }
-      if (size == kSmallest) {
-        drop = full[k].ascent - text_.RenderText(l.face, size, l.caption).ascent;
-      }
+    if (size != 0 && !p.text.coverage.empty()) {
+      const int fullAscent = l.drawnSize == 0
+                                 ? Text(l).ascent
+                                 : text_.RenderText(l.face, l.pixelSize, l.caption).ascent;
+      drop = fullAscent - p.text.ascent;  // on the full size's baseline
     }
-    if (size != l.drawnSize) {
+    if (size != l.drawnSize || drop != l.drop) {
       Invalidate(DrawnRect(l));
       l.drawnSize = size;
       l.drop = drop;

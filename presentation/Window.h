@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -112,10 +114,12 @@ class Window {
   // The 1-px outline around a text's letters, drawn before the letters themselves.
   void DrawOutline(const platform::TextImage& text, int left, int top, const platform::Rect& clip,
                    std::uint32_t colour);
-  // Keeps the three scores of the top row (1UP's, the high score, 2UP's) at least 4 px apart and
-  // inside the window: a score that would come closer to a neighbour is drawn at the largest
-  // smaller size that keeps the gap; every other score at its label's size.
+  // Keeps the three scores of the top row (1UP's, the high score, 2UP's) a digit's width apart
+  // and inside the window. When they do not fit at their labels' size, all three are drawn
+  // at the largest smaller size at which they do, so the row keeps one size.
   void FitScoreRow();
+  // The width of a digit of that face and size (the score faces' digits are all one width).
+  int DigitWidth(platform::FontFace face, int size);
   // The labels of the window itself, in their stacking order.
   std::array<Label*, 13> WindowLabels();
 
@@ -123,6 +127,8 @@ class Window {
   platform::Display& display_;
   platform::Image frame_;
   std::vector<platform::Rect> dirty_;
+  std::map<std::pair<platform::FontFace, int>, int> digitWidths_;
+  int scoreStep_ = 0;  // how many sizes below their own the scores were drawn last
   // Changes presented while the display showed nothing, so not yet composed into the frame.
   bool unseen_ = false;
 };

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <system_error>
 
 namespace glumpo::common {
@@ -81,28 +83,61 @@ std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableF
 }
 
 std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file,
-                                                         std::size_t maxBytes) {
-  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) return std::nullopt;
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
-      static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+                                                         std::size_t maxBytes, std::string* why) {
+  const auto refuse = [why](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
+    if (why != nullptr)
+      *why = std::move(reason);
     return std::nullopt;
-  }
+  };
+  const std::string larger = "larger than " + std::to_string(maxBytes) + " bytes";
+  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0)
+    return refuse(std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0)
+    return refuse(std::strerror(errno));
+  if (!S_ISREG(status.st_mode))
+    return refuse("not a regular file");
+  if (status.st_size <= 0)
+    return refuse("empty");
+  if (static_cast<std::uintmax_t>(status.st_size) > maxBytes)
+    return refuse(larger);
   // The file may grow or shrink while it is read: read to its end, but never past the limit.
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
   std::size_t length = 0;
   while (length < bytes.size()) {
     const ssize_t got = ::read(fd.get(), bytes.data() + length, bytes.size() - length);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
+    if (got < 0)
+      return refuse(std::strerror(errno));
     if (got == 0) break;
     length += static_cast<std::size_t>(got);
     if (length == bytes.size() && length <= maxBytes) bytes.resize(std::min(maxBytes + 1, 2 * length));
   }
-  if (length == 0 || length > maxBytes) return std::nullopt;
+  if (length == 0)
+    return refuse("empty");
+  if (length > maxBytes)
+    return refuse(larger);
   bytes.resize(length);
   return bytes;
+}
+
+void FileReport::Failed(std::string_view name, std::string_view why) {
+  if (!named_.emplace(name).second)
+    return;
+  std::cerr << "glumpo: " << name << ": " << why << '\n';
+}
+
+void FileReport::Read(std::string_view name, std::span<const std::uint8_t> bytes) {
+  lastName_ = name;
+  lastBytes_ = reinterpret_cast<std::uintptr_t>(bytes.data());
+  lastSize_ = bytes.size();
+}
+
+std::string FileReport::NameOf(std::span<const std::uint8_t> bytes) const {
+  const bool last =
+      reinterpret_cast<std::uintptr_t>(bytes.data()) == lastBytes_ && bytes.size() == lastSize_;
+  return last && !lastName_.empty() ? lastName_ : std::string("a picture");
 }
 
 std::filesystem::path FolderFiles::Find(std::string_view name) const {
@@ -149,7 +184,15 @@ bool FolderFiles::ProgramFileExists(std::string_view name) {
 
 std::optional<std::vector<std::uint8_t>> FolderFiles::ReadProgramFile(std::string_view name,
                                                                       std::size_t maxBytes) {
-  return ReadRegularFile(Find(name), maxBytes);
+  if (report_ == nullptr)
+    return ReadRegularFile(Find(name), maxBytes);
+  std::string why;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(Find(name), maxBytes, &why);
+  if (bytes)
+    report_->Read(name, *bytes);
+  else
+    report_->Failed(name, why);
+  return bytes;
 }
 
 std::string FolderFiles::ProgramFileAddress(std::string_view name) {

@@ -7,9 +7,11 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <unordered_map>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -30,14 +32,36 @@ std::filesystem::path ExecutableFolder();
 std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableFolder);
 
 // The whole file when it is a regular file of 1 to maxBytes bytes. Never blocks on a FIFO or a
-// device put in a file's place, and never reads more than maxBytes + 1 bytes.
+// device put in a file's place, and never reads more than maxBytes + 1 bytes. When it gives
+// nothing, `why` (if given) says why, in the system's words where the system refused.
 std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file,
-                                                         std::size_t maxBytes);
+                                                         std::size_t maxBytes,
+                                                         std::string* why = nullptr);
 
-// The files of one folder, looked up without regard to letter case.
+// The program files a backend could not read or decode, each named once on standard error with
+// its reason: "glumpo: level3.jpg: Too many open files". It also knows which file the bytes it
+// was last told of are, so that a decoder given them can name it.
+class FileReport {
+ public:
+  // Says it, unless the file was named before.
+  void Failed(std::string_view name, std::string_view why);
+  void Read(std::string_view name, std::span<const std::uint8_t> bytes);
+  // The name of the file read last when these are its bytes, else "a picture".
+  std::string NameOf(std::span<const std::uint8_t> bytes) const;
+
+ private:
+  std::set<std::string, std::less<>> named_;
+  std::string lastName_;
+  std::uintptr_t lastBytes_ = 0;
+  std::size_t lastSize_ = 0;
+};
+
+// The files of one folder, looked up without regard to letter case. With a report, each file that
+// cannot be read is named there.
 class FolderFiles final : public platform::Files {
  public:
-  explicit FolderFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit FolderFiles(std::filesystem::path folder, FileReport* report = nullptr)
+      : folder_(std::move(folder)), report_(report) {}
 
   const std::filesystem::path& Folder() const { return folder_; }
   // The file of that name: the exact name when it exists, else the first entry whose name
@@ -65,6 +89,7 @@ class FolderFiles final : public platform::Files {
   };
 
   std::filesystem::path folder_;
+  FileReport* report_;
   // Lower-case name -> the first entry of that name, as of `listed_`.
   mutable std::unordered_map<std::string, std::string> byLowerName_;
   mutable std::optional<Stamp> listed_;

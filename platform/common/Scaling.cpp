@@ -133,6 +133,13 @@ Size StartSize(Size frame, Size usable) {
   return zoom >= 2 ? Size{frame.w * zoom, frame.h * zoom} : frame;
 }
 
+Point KeepWithin(Point corner, Size size, const platform::Rect& usable) {
+  const auto axis = [](int at, int length, int start, int room) {
+    return std::max(start, std::min(at, start + room - length));
+  };
+  return {axis(corner.x, size.w, usable.x, usable.w), axis(corner.y, size.h, usable.y, usable.h)};
+}
+
 platform::Rect ToWindow(const Placement& p, const platform::Rect& r) {
   const int x0 = std::clamp(r.x, 0, p.frame.w);
   const int y0 = std::clamp(r.y, 0, p.frame.h);

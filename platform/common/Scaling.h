@@ -51,6 +51,11 @@ Placement FitWhole(Size frame, Size area);
 // player chose).
 Placement PlaceSized(Size frame, Size shown, Size window);
 
+// Where a window of `size` whose top-left corner the player put at `corner` goes: there, moved
+// only as far as needed to lie within the usable area (its top-left corner shows where the area
+// is too small for it).
+Point KeepWithin(Point corner, Size size, const platform::Rect& usable);
+
 // The sizes F10 steps through, smallest first: 1x, every larger whole zoom that fits the usable
 // area, and the size that fills its height (or width) when that is no whole zoom.
 std::vector<Size> WindowSizes(Size frame, Size usable);

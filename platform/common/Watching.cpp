@@ -240,6 +240,7 @@ void Player::Command(WatchCommand c, std::int32_t end) {
       } else {
         Rebase(now);
       }
+      ShowActivity();
       break;
     case WatchCommand::kFaster:
     case WatchCommand::kSlower:
@@ -478,9 +479,17 @@ void Player::ShowWindow() {
   real_.desktop.ShowWindow();
 }
 
-void Player::KeepAwake(bool awake) {
-  if (mode_ != Mode::kMeasuring)
-    real_.desktop.KeepAwake(awake);
+void Player::SetActivity(platform::Activity activity) {
+  activity_ = activity;
+  ShowActivity();
+}
+
+void Player::ShowActivity() {
+  if (mode_ == Mode::kMeasuring)
+    return;
+  // The watcher's pause lets the screen sleep, as the game's own does.
+  const bool held = paused_ && activity_ == platform::Activity::kPlaying;
+  real_.desktop.SetActivity(held ? platform::Activity::kPaused : activity_);
 }
 
 Watch::Watch(platform::Platform real, std::vector<std::uint8_t> recording, PlayerOptions options)

@@ -145,8 +145,9 @@ class Player final : public platform::Backend,
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
-  // A watched game keeps the screen on as the game did.
-  void KeepAwake(bool awake) override;
+  // A watched game keeps the screen on, and lets it sleep, as the game did; paused by the
+  // watcher, it lets it sleep.
+  void SetActivity(platform::Activity activity) override;
 
  private:
   enum class Mode { kPaced, kSeeking, kMeasuring };
@@ -169,6 +170,7 @@ class Player final : public platform::Backend,
   void Hold();
   void ShowMark();
   void WarnOtherArtwork(std::string_view what);
+  void ShowActivity();
   bool Shown() const { return mode_ == Mode::kPaced; }
 
   platform::Platform real_;
@@ -203,6 +205,8 @@ class Player final : public platform::Backend,
   // The run's show and hide requests passed on (+1 show, -1 hide), undone when it ends.
   int cursorShift_ = 0;
   std::optional<WatchMark> marked_;
+  // What the game last said it does with the screen.
+  platform::Activity activity_ = platform::Activity::kIdle;
 };
 
 // One game as a watch runs it: built on the services it is given, and run to its end by Run.

@@ -86,8 +86,8 @@ class HeadlessPlatform : public platform::Backend,
   // The icon files handed on, one per size.
   const std::vector<std::vector<std::uint8_t>>& Icons() const { return icons_; }
   bool WindowShown() const { return shown_; }
-  // Every KeepAwake request, in order.
-  const std::vector<bool>& AwakeRequests() const { return awakeRequests_; }
+  // Every activity the game announced, in order.
+  const std::vector<platform::Activity>& Activities() const { return activities_; }
   std::int32_t Now() const { return now_; }
 
   // Platform.
@@ -109,7 +109,7 @@ class HeadlessPlatform : public platform::Backend,
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override { shown_ = true; }
-  void KeepAwake(bool awake) override { awakeRequests_.push_back(awake); }
+  void SetActivity(platform::Activity activity) override { activities_.push_back(activity); }
 
  private:
   struct Key {
@@ -136,7 +136,7 @@ class HeadlessPlatform : public platform::Backend,
   std::vector<std::string> notes_;
   std::vector<std::vector<std::uint8_t>> icons_;
   bool shown_ = false;
-  std::vector<bool> awakeRequests_;
+  std::vector<platform::Activity> activities_;
   platform::Text* text_ = nullptr;
   bool keepScreen_ = false;
   platform::Image screen_;

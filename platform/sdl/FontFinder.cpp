@@ -1,4 +1,5 @@
-// The label fonts' files: a short table of known files, then fontconfig's match.
+// The label fonts' files: a short table of known files, then fontconfig's match. Fontconfig is
+// loaded only when it is asked, which a system with the known files never does.
 #include "platform/sdl/FontFinder.h"
 
 #include <fontconfig/fontconfig.h>
@@ -6,10 +7,50 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/common/SharedLibrary.h"
+
 namespace glumpo::sdl {
 namespace {
 
 using platform::FontFace;
+
+#define GLUMPO_FIND(library, function) library.Find<decltype(function)>(#function)
+
+struct FontconfigLibrary {
+  decltype(&FcInitLoadConfigAndFonts) InitLoadConfigAndFonts;
+  decltype(&FcConfigAppFontAddDir) ConfigAppFontAddDir;
+  decltype(&FcConfigDestroy) ConfigDestroy;
+  decltype(&FcConfigSubstitute) ConfigSubstitute;
+  decltype(&FcDefaultSubstitute) DefaultSubstitute;
+  decltype(&FcFontMatch) FontMatch;
+  decltype(&FcPatternCreate) PatternCreate;
+  decltype(&FcPatternDestroy) PatternDestroy;
+  decltype(&FcPatternAddString) PatternAddString;
+  decltype(&FcPatternAddInteger) PatternAddInteger;
+  decltype(&FcPatternAddBool) PatternAddBool;
+  decltype(&FcPatternGetString) PatternGetString;
+  decltype(&FcPatternGetInteger) PatternGetInteger;
+  bool ok = false;  // every function was found
+};
+
+const FontconfigLibrary& Fc() {
+  static const FontconfigLibrary library = [] {
+    common::SharedLibrary so(GLUMPO_FONTCONFIG_SONAME);
+    FontconfigLibrary l{
+        GLUMPO_FIND(so, FcInitLoadConfigAndFonts), GLUMPO_FIND(so, FcConfigAppFontAddDir),
+        GLUMPO_FIND(so, FcConfigDestroy),          GLUMPO_FIND(so, FcConfigSubstitute),
+        GLUMPO_FIND(so, FcDefaultSubstitute),      GLUMPO_FIND(so, FcFontMatch),
+        GLUMPO_FIND(so, FcPatternCreate),          GLUMPO_FIND(so, FcPatternDestroy),
+        GLUMPO_FIND(so, FcPatternAddString),       GLUMPO_FIND(so, FcPatternAddInteger),
+        GLUMPO_FIND(so, FcPatternAddBool),         GLUMPO_FIND(so, FcPatternGetString),
+        GLUMPO_FIND(so, FcPatternGetInteger)};
+    l.ok = so.Error().empty();
+    return l;
+  }();
+  return library;
+}
+
+#undef GLUMPO_FIND
 
 constexpr KnownFont kDebianFonts[] = {
     {FontFace::kArialBlack, "/usr/share/fonts/truetype/msttcorefonts/Arial_Black.ttf",
@@ -25,39 +66,40 @@ constexpr KnownFont kDebianFonts[] = {
 constexpr const char* kExtraFontFolder = "/usr/share/wine/fonts";
 
 struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+  void operator()(FcPattern* pattern) const { Fc().PatternDestroy(pattern); }
 };
 using PatternHandle = std::unique_ptr<FcPattern, PatternDeleter>;
 
 PatternHandle Request(FontFace face) {
-  PatternHandle pattern(FcPatternCreate());
+  const FontconfigLibrary& fc = Fc();
+  PatternHandle pattern(fc.PatternCreate());
   if (!pattern)
     return pattern;
   const auto addFamily = [&](const char* family) {
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    fc.PatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   };
   switch (face) {
     case FontFace::kArialBlack:
       addFamily("Arial Black");
-      FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BLACK);
+      fc.PatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BLACK);
       break;
     case FontFace::kTahoma:
       addFamily("Tahoma");
-      FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+      fc.PatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
       break;
     case FontFace::kDefault:
       addFamily("sans-serif");
-      FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+      fc.PatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
       break;
   }
-  FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  fc.PatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+  fc.PatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
   return pattern;
 }
 
 std::string StringOf(FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr)
+  if (Fc().PatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr)
     return {};
   return reinterpret_cast<const char*>(value);
 }
@@ -75,13 +117,14 @@ std::span<const KnownFont> DebianFonts() {
 
 class FontFinder::Fontconfig {
  public:
-  Fontconfig() : config_(FcInitLoadConfigAndFonts()) {
+  // No library, no fonts: the text is left out, as without any font installed.
+  Fontconfig() : config_(Fc().ok ? Fc().InitLoadConfigAndFonts() : nullptr) {
     if (config_)
-      FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(kExtraFontFolder));
+      Fc().ConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(kExtraFontFolder));
   }
   ~Fontconfig() {
     if (config_)
-      FcConfigDestroy(config_);
+      Fc().ConfigDestroy(config_);
   }
   Fontconfig(const Fontconfig&) = delete;
   Fontconfig& operator=(const Fontconfig&) = delete;
@@ -92,17 +135,18 @@ class FontFinder::Fontconfig {
     PatternHandle pattern = Request(face);
     if (!pattern)
       return std::nullopt;
-    FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    const FontconfigLibrary& fc = Fc();
+    fc.ConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+    fc.DefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    PatternHandle match(FcFontMatch(config_, pattern.get(), &result));
+    PatternHandle match(fc.FontMatch(config_, pattern.get(), &result));
     if (!match || result != FcResultMatch)
       return std::nullopt;
     FontFile file;
     file.path = StringOf(match.get(), FC_FILE);
     if (file.path.empty())
       return std::nullopt;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &file.index);
+    fc.PatternGetInteger(match.get(), FC_INDEX, 0, &file.index);
     file.description = StringOf(match.get(), FC_FAMILY) + " " + StringOf(match.get(), FC_STYLE);
     return file;
   }

@@ -1,10 +1,11 @@
-// Sound on SDL's own audio device: one queue, cleared before each clip, so a new clip always cuts
-// off the one before.
+// Sound on SDL's own audio device: a small mixer in the device's callback plays the clip started
+// last, and lets the one it cut off fade out underneath it over a few milliseconds.
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <type_traits>
@@ -35,7 +36,7 @@ void SilenceAlsa() {
 }
 
 // The WAVE file's samples in the device's format, or nothing when SDL cannot read the file.
-std::vector<std::uint8_t> Convert(std::span<const std::uint8_t> wave) {
+std::vector<std::int16_t> Convert(std::span<const std::uint8_t> wave) {
   if (wave.size() > static_cast<std::size_t>(INT_MAX))
     return {};
   SDL_RWops* bytes = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
@@ -64,7 +65,9 @@ std::vector<std::uint8_t> Convert(std::span<const std::uint8_t> wave) {
       out.clear();
   }
   SDL_FreeWAV(samples);
-  return out;
+  std::vector<std::int16_t> converted(out.size() / sizeof(std::int16_t));
+  std::memcpy(converted.data(), out.data(), converted.size() * sizeof(std::int16_t));
+  return converted;
 }
 
 }  // namespace
@@ -105,7 +108,9 @@ int SdlAudio::Open(void* self) {
   want.format = kFormat;
   want.channels = 1;
   want.samples = kBufferFrames;
-  // No changes allowed: SDL converts to whatever the hardware wants, so the queue's format is ours.
+  want.callback = &SdlAudio::Mix;
+  want.userdata = &audio;
+  // No changes allowed: SDL converts to whatever the hardware wants, so the mixer's format is ours.
   audio.device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (audio.device_ == 0) {
     audio.state_.store(State::kNone, std::memory_order_release);
@@ -116,20 +121,58 @@ int SdlAudio::Open(void* self) {
   return 0;
 }
 
+void SdlAudio::Mix(void* self, std::uint8_t* stream, int bytes) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  Voice& playing = audio.playing_;
+  const int frames = bytes / static_cast<int>(sizeof(std::int16_t));
+  for (int i = 0; i < frames; ++i) {
+    int sum = 0;
+    if (playing.at < playing.length)
+      sum += playing.samples[playing.at++];
+    for (Voice& v : audio.fading_) {
+      if (v.fade == 0)
+        continue;
+      // A straight ramp down: the first sample after the cut nearly whole, the last nearly gone.
+      if (v.at < v.length)
+        sum += v.samples[v.at++] * v.fade / (kFadeFrames + 1);
+      --v.fade;
+    }
+    const auto out = static_cast<std::int16_t>(std::clamp(sum, INT16_MIN, INT16_MAX));
+    std::memcpy(stream + i * sizeof out, &out, sizeof out);
+  }
+}
+
+void SdlAudio::CutPlaying() {
+  if (playing_.at < playing_.length) {
+    // A free slot, else the one closest to silence.
+    Voice* slot = &fading_[0];
+    for (Voice& v : fading_)
+      if (v.fade < slot->fade)
+        slot = &v;
+    *slot = playing_;
+    slot->fade = kFadeFrames;
+  }
+  playing_ = Voice{};
+}
+
 void SdlAudio::PlayWave(std::span<const std::uint8_t> wave) {
   if (wave.empty() || DeviceState() != State::kOpen)
     return;
   auto clip = clips_.find(wave.data());
   if (clip == clips_.end())
     clip = clips_.emplace(wave.data(), Convert(wave)).first;
-  SDL_ClearQueuedAudio(device_);
-  if (!clip->second.empty())
-    SDL_QueueAudio(device_, clip->second.data(), static_cast<Uint32>(clip->second.size()));
+  SDL_LockAudioDevice(device_);
+  CutPlaying();
+  playing_ = Voice{clip->second.data(), clip->second.size(), 0, 0};
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::Silence() {
-  if (DeviceState() == State::kOpen)
-    SDL_ClearQueuedAudio(device_);
+  if (DeviceState() != State::kOpen)
+    return;
+  SDL_LockAudioDevice(device_);
+  CutPlaying();
+  SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace glumpo::sdl

@@ -16,6 +16,7 @@ std::int32_t SdlClock::NowMs() {
 }
 
 void SdlClock::Settle() {
+  input_.StartControllers();
   input_.EndKeyPass();
   input_.ApplyDisplayRequests();
   HoldWhileAway();

@@ -17,9 +17,13 @@ struct SurfaceDeleter {
 struct FontDeleter {
   void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 };
+struct StreamDeleter {
+  void operator()(SDL_RWops* stream) const { SDL_RWclose(stream); }
+};
 
 using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontHandle = std::unique_ptr<TTF_Font, FontDeleter>;
+using StreamHandle = std::unique_ptr<SDL_RWops, StreamDeleter>;
 
 }  // namespace glumpo::sdl

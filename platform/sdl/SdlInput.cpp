@@ -71,10 +71,16 @@ SdlInput::SdlInput(SdlWindow& window, common::SettlingClock& clock)
   SDL_StopTextInput();
   // Sentinels exist for SDL_PollEvent loops; here one would only wake SDL_WaitEventTimeout early.
   SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
+  SDL_AddEventWatch(&SdlInput::WatchKeys, this);
+}
+
+void SdlInput::StartControllers() {
+  if (controllersStarted_)
+    return;
+  controllersStarted_ = true;
   // Without a controller subsystem (no device files, say) the keyboard works as ever.
   controllersReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  SDL_AddEventWatch(&SdlInput::WatchKeys, this);
-  // Controllers plugged in before the start are announced by SDL as added ones too.
+  // Controllers plugged in before are announced by SDL as added ones too.
   deviceAdded_ = controllersReady_;
 }
 

@@ -61,6 +61,9 @@ class SdlInput final : public common::DeadlineQueue, public platform::Keyboard {
   bool Signalled() const { return signalled_; }
   // The next key poll pumps again: the frame rested or took its events.
   void EndKeyPass() { keyPassOpen_ = false; }
+  // Starts SDL's game controllers (with udev) at the first rest: the window and its first
+  // screen need neither, and they cost a library and a millisecond or two of the start.
+  void StartControllers();
 
  private:
   void Block(std::int32_t ms) override;
@@ -91,6 +94,7 @@ class SdlInput final : public common::DeadlineQueue, public platform::Keyboard {
   std::deque<platform::InputEvent> pending_;
   // Set by the event watch on a real key-down (not an auto-repeat), cleared when the key is polled.
   std::array<std::atomic<bool>, kVirtualKeyCount> pressedSincePoll_{};
+  bool controllersStarted_ = false;
   bool controllersReady_ = false;
   // When SDL's queue was last pumped (SDL_GetTicks64); no pump yet at the start.
   std::uint64_t pumpedAtMs_ = ~std::uint64_t{0};

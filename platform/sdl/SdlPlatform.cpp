@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 #include "platform/codecs/PictureDecoder.h"
 #include "platform/common/ProgramFiles.h"
+#include "platform/sdl/DisplayConnection.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlInput.h"
@@ -56,7 +58,7 @@ namespace {
 class SdlBackend final : public platform::Backend {
  public:
   SdlBackend(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlWindow> window)
-      : library_(std::move(library)), window_(std::move(window)), files_(SdlProgramFolder()) {
+      : library_(std::move(library)), window_(std::move(window)) {
     window_->UseNoteText(text_);
   }
   SdlBackend(const SdlBackend&) = delete;
@@ -75,9 +77,11 @@ class SdlBackend final : public platform::Backend {
   SdlClock clock_{input_, *window_};
   SdlInput input_{*window_, clock_};
   SdlCursor cursor_{*window_};
-  common::FolderFiles files_;
-  codecs::CodecPictures pictures_;
-  SdlText text_;
+  // Files the game cannot read or decode are named on standard error, each once.
+  common::FileReport report_;
+  common::FolderFiles files_{SdlProgramFolder(), &report_};
+  codecs::CodecPictures pictures_{&report_};
+  SdlText text_{&report_};
   SdlAudio audio_;
 };
 
@@ -102,6 +106,21 @@ std::string NoDisplayCause() {
   return "no display (cannot connect to Wayland display " + waylandDisplay + ")";
 }
 
+// Whether SDL is to use its X11 driver: asked for, or chosen because no Wayland display is named.
+bool UsesX11() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0')
+    return std::strcmp(driver, "x11") == 0 && IsSet("DISPLAY");
+  return IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+}
+
+// The display the connection goes to, as the user would name it.
+std::string DisplayName() {
+  if (UsesX11() || !IsSet("WAYLAND_DISPLAY"))
+    return IsSet("DISPLAY") ? std::getenv("DISPLAY") : "";
+  return std::string("Wayland display ") + std::getenv("WAYLAND_DISPLAY");
+}
+
 // Where the Wayland compositor would listen; empty when nothing says.
 std::filesystem::path WaylandSocket() {
   const char* display = std::getenv("WAYLAND_DISPLAY");
@@ -113,29 +132,41 @@ std::filesystem::path WaylandSocket() {
   return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / name;
 }
 
-// The window's class on X11 and its app id on Wayland: the desktop entry's id, so task bars tie
-// the running window to its menu entry. SDL reads them from the environment when it starts the
-// window's driver; they are set only while the backend starts, so programs the game starts do not
-// inherit them.
-class WindowClass {
+// What SDL reads from the environment as it starts the window's driver, set only while the
+// backend starts, so programs the game starts do not inherit it:
+// - the window's class on X11 and its app id on Wayland: the desktop entry's id, so task bars tie
+//   the running window to its menu entry (unless the user named another);
+// - no compose table: Xlib's input method would parse the locale's compose file (about 8 ms, a
+//   third of a bare SDL window's start) for text input, which the game never asks for.
+class StartEnvironment {
  public:
-  static constexpr const char* kAppId = "org.glumpo.Glumpo";
-  WindowClass() {
+  static constexpr const char* kAppId = "org.glumpo.glumpo";
+  StartEnvironment() {
     for (int i = 0; i < 2; ++i)
-      set_[i] = !IsSet(kVariables[i]) && setenv(kVariables[i], kAppId, 0) == 0;
+      set_[i] = !IsSet(kClassVariables[i]) && setenv(kClassVariables[i], kAppId, 0) == 0;
+    if (const char* compose = std::getenv(kCompose))
+      compose_ = compose;
+    setenv(kCompose, "/dev/null", 1);
   }
-  ~WindowClass() {
+  ~StartEnvironment() {
     for (int i = 0; i < 2; ++i) {
       if (set_[i])
-        unsetenv(kVariables[i]);
+        unsetenv(kClassVariables[i]);
     }
+    if (compose_)
+      setenv(kCompose, compose_->c_str(), 1);
+    else
+      unsetenv(kCompose);
   }
-  WindowClass(const WindowClass&) = delete;
-  WindowClass& operator=(const WindowClass&) = delete;
+  StartEnvironment(const StartEnvironment&) = delete;
+  StartEnvironment& operator=(const StartEnvironment&) = delete;
 
  private:
-  static constexpr const char* kVariables[2] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+  static constexpr const char* kClassVariables[2] = {"SDL_VIDEO_X11_WMCLASS",
+                                                     "SDL_VIDEO_WAYLAND_WMCLASS"};
+  static constexpr const char* kCompose = "XCOMPOSEFILE";
   bool set_[2] = {false, false};
+  std::optional<std::string> compose_;
 };
 
 }  // namespace
@@ -169,10 +200,17 @@ std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The backend catches the termination signals itself (SIGHUP too), see TerminationSignals.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const WindowClass windowClass;
+  const StartEnvironment environment;
+  // Until the window is open: SDL waits for the display's every answer without a limit.
+  std::optional<DisplayDeadline> deadline(std::in_place, DisplayName(), DisplayDeadline::kLimit);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Refuse(NoDisplayCause() + ": " + SDL_GetError());
+    const std::string error = SDL_GetError();
     SDL_Quit();
+    // Asking the display why is a connection too, under the same deadline.
+    const std::string cause =
+        UsesX11() ? X11Failure(std::getenv("DISPLAY"), error) : NoDisplayCause() + ": " + error;
+    deadline.reset();
+    Refuse(cause);
     return nullptr;
   }
   auto library = std::make_unique<SdlLibrary>();
@@ -186,6 +224,7 @@ std::unique_ptr<platform::Backend> CreateSdlBackend(common::Size frame) {
   }
   std::string error;
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(frame, error);
+  deadline.reset();
   if (!window) {
     Refuse(error);
     return nullptr;

@@ -36,6 +36,46 @@ bool CoversOnX11(SDL_Window* window, const SDL_Rect& bounds) {
   return attributes.width >= bounds.w && attributes.height >= bounds.h;
 }
 
+// Ignores the error a request about a window that may be gone gives.
+int IgnoreXError(::Display*, XErrorEvent*) {
+  return 0;
+}
+
+// Whether a window manager runs on the window's X server: the root's _NET_SUPPORTING_WM_CHECK
+// names a window whose own property names itself (a manager that died leaves the root's behind).
+// True where the display is no X server, whose compositor manages every window.
+bool WindowManagerRuns(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return true;
+  ::Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const auto named = [&](Window owner) -> std::optional<Window> {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<Window> found;
+    if (XGetWindowProperty(display, owner, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr)
+      found = *reinterpret_cast<const Window*>(data);
+    if (data != nullptr)
+      XFree(data);
+    return found;
+  };
+  XSync(display, False);
+  // SDL's own handler ends the program at any error; the named window may be gone.
+  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  const std::optional<Window> manager = named(DefaultRootWindow(display));
+  const bool runs = manager && named(*manager) == manager;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return runs;
+}
+
 // Hands an X11 desktop every size of the icon as _NET_WM_ICON: width, height, then the pixels
 // as ARGB, one CARDINAL (a C long to Xlib) each, picture after picture. False elsewhere.
 bool SetX11Icons(SDL_Window* window, const std::vector<codecs::RgbaImage>& icons) {
@@ -43,14 +83,19 @@ bool SetX11Icons(SDL_Window* window, const std::vector<codecs::RgbaImage>& icons
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
     return false;
-  std::vector<unsigned long> cardinals;
+  // Made at its size at once: growing it pixel by pixel cost a millisecond of the start.
+  std::size_t count = 0;
+  for (const codecs::RgbaImage& icon : icons)
+    count += 2 + icon.rgba.size() / 4;
+  std::vector<unsigned long> cardinals(count);
+  unsigned long* out = cardinals.data();
   for (const codecs::RgbaImage& icon : icons) {
-    cardinals.push_back(static_cast<unsigned long>(icon.width));
-    cardinals.push_back(static_cast<unsigned long>(icon.height));
+    *out++ = static_cast<unsigned long>(icon.width);
+    *out++ = static_cast<unsigned long>(icon.height);
     for (std::size_t i = 0; i + 3 < icon.rgba.size(); i += 4) {
-      cardinals.push_back((static_cast<unsigned long>(icon.rgba[i + 3]) << 24) |
-                          (static_cast<unsigned long>(icon.rgba[i]) << 16) |
-                          (static_cast<unsigned long>(icon.rgba[i + 1]) << 8) | icon.rgba[i + 2]);
+      *out++ = (static_cast<unsigned long>(icon.rgba[i + 3]) << 24) |
+               (static_cast<unsigned long>(icon.rgba[i]) << 16) |
+               (static_cast<unsigned long>(icon.rgba[i + 1]) << 8) | icon.rgba[i + 2];
     }
   }
   Display* display = info.info.x11.display;
@@ -119,23 +164,28 @@ SdlWindow::SdlWindow(WindowHandle window, Size frame)
       laidOutFor_(frame),
       placement_{frame, {0, 0, frame.w, frame.h}} {}
 
-std::optional<Size> SdlWindow::Usable() const {
+std::optional<platform::Rect> SdlWindow::Usable() const {
   SDL_Rect usable{};
   const int display = SDL_GetWindowDisplayIndex(window_.get());
   if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 ||
       usable.h <= 0)
     return std::nullopt;
-  return Size{usable.w, usable.h};
+  return platform::Rect{usable.x, usable.y, usable.w, usable.h};
+}
+
+void SdlWindow::NotePlace() {
+  Point at;
+  SDL_GetWindowPosition(window_.get(), &at.x, &at.y);
+  if (at != placedAt_)
+    corner_ = at;
 }
 
 void SdlWindow::PlaceWindow() {
-  SDL_Rect usable{0, 0, windowSize_.w, windowSize_.h};
-  const int display = SDL_GetWindowDisplayIndex(window_.get());
-  if (display >= 0)
-    SDL_GetDisplayUsableBounds(display, &usable);
+  const platform::Rect usable =
+      Usable().value_or(platform::Rect{corner_.x, corner_.y, windowSize_.w, windowSize_.h});
+  placedAt_ = common::KeepWithin(corner_, windowSize_, usable);
   SDL_SetWindowSize(window_.get(), windowSize_.w, windowSize_.h);
-  SDL_SetWindowPosition(window_.get(), std::max(usable.x, usable.x + (usable.w - windowSize_.w) / 2),
-                        std::max(usable.y, usable.y + (usable.h - windowSize_.h) / 2));
+  SDL_SetWindowPosition(window_.get(), placedAt_.x, placedAt_.y);
 }
 
 bool SdlWindow::Relayout(const SDL_Surface& surface) {
@@ -289,13 +339,16 @@ void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
   if (fullscreen == fullscreen_ && sizeSteps <= 0)
     return;
   AwaitTransfer();
+  if (!fullscreen_)
+    NotePlace();
   Size size = windowSize_;
   if (sizeSteps > 0) {
-    if (const std::optional<Size> usable = Usable()) {
+    if (const std::optional<platform::Rect> usable = Usable()) {
       // The sizes run round in a cycle; a burst of presses needs only its remainder.
-      const int cycle = static_cast<int>(common::WindowSizes(frame_, *usable).size());
+      const Size room{usable->w, usable->h};
+      const int cycle = static_cast<int>(common::WindowSizes(frame_, room).size());
       for (int i = 0; i < sizeSteps % cycle; ++i)
-        size = common::NextSize(size, frame_, *usable);
+        size = common::NextSize(size, frame_, room);
     }
   }
   if (fullscreen != fullscreen_) {
@@ -323,19 +376,31 @@ void SdlWindow::SetMode(bool fullscreen, int sizeSteps) {
 }
 
 void SdlWindow::EnterFullscreen() {
+  SDL_Rect bounds{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  const bool screenKnown = display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0;
+  // Asked for full screen, SDL waits a tenth of a second for the window manager's answer, and as
+  // long again to be asked back: with none to answer, the window covers the screen at once.
+  if (screenKnown && !WindowManagerRuns(window_.get())) {
+    CoverScreen(bounds);
+    return;
+  }
   if (SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     return;
   fullscreen_ = true;
-  SDL_Rect bounds{};
-  const int display = SDL_GetWindowDisplayIndex(window_.get());
-  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 ||
-      CoversOnX11(window_.get(), bounds))
+  if (!screenKnown || CoversOnX11(window_.get(), bounds))
     return;
-  // Nobody made it full screen: the borderless window itself covers the screen instead.
+  // A window manager that did not make it full screen: the window covers the screen instead.
   SDL_SetWindowFullscreen(window_.get(), 0);
+  CoverScreen(bounds);
+}
+
+void SdlWindow::CoverScreen(const SDL_Rect& bounds) {
+  // The borderless window itself, at the screen's place and size, above the others.
   SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
   SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
   SDL_RaiseWindow(window_.get());
+  fullscreen_ = true;
   coveringScreen_ = true;
 }
 
@@ -415,7 +480,8 @@ void SdlWindow::SetDimmed(bool dimmed) {
   RepaintAll();
 }
 
-void SdlWindow::KeepAwake(bool awake) {
+void SdlWindow::SetActivity(platform::Activity activity) {
+  const bool awake = activity == platform::Activity::kPlaying;
   if (awake == awake_)
     return;
   AwaitTransfer();
@@ -483,8 +549,10 @@ void SdlWindow::ShowWindow() {
   AwaitTransfer();
   // As large as sits comfortably on the desktop: whole zooms only, with room to spare.
   // Centred on the usable area, whatever the size: SDL centres a new window on the whole screen.
-  if (const std::optional<Size> usable = Usable()) {
-    windowSize_ = common::StartSize(frame_, *usable);
+  if (const std::optional<platform::Rect> usable = Usable()) {
+    windowSize_ = common::StartSize(frame_, {usable->w, usable->h});
+    corner_ = {usable->x + std::max(0, (usable->w - windowSize_.w) / 2),
+               usable->y + std::max(0, (usable->h - windowSize_.h) / 2)};
     PlaceWindow();
   }
   SDL_ShowWindow(window_.get());

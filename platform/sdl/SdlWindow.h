@@ -41,7 +41,8 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // The window mode the display keys asked for: full screen on the desktop's resolution (F11,
   // Alt+Enter) or the window, `sizeSteps` presses of F10 on from the size it has (also when full
   // screen stays, for the window it returns to). One change of the window at most, and none
-  // when nothing differs.
+  // when nothing differs. The window keeps the top-left corner the player gave it through every
+  // size and back from full screen, moved only as far as its screen needs.
   void SetMode(bool fullscreen, int sizeSteps);
   // The last frame dimmed (while the game holds) or as it is; repaints at once.
   void SetDimmed(bool dimmed);
@@ -58,8 +59,9 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
-  // SDL's screensaver switch; a dimmed (held) window always lets the screensaver work.
-  void KeepAwake(bool awake) override;
+  // SDL's screensaver switch, off only while a game is played; a dimmed (held) window always
+  // lets the screensaver work.
+  void SetActivity(platform::Activity activity) override;
   // SDL starts the desktop's opener (xdg-open) with the address as its one argument, no shell;
   // a burst of requests opens one page.
   void OpenAddress(std::string_view address) override;
@@ -77,13 +79,18 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   // Draws the note, if any, over the note area, which it paints black first; returns the area
   // (empty without a note).
   SDL_Rect PaintNote(SDL_Surface* surface, bool& ok);
-  // Gives the window its size and centres it on the usable area of its display.
+  // Gives the window its size at the player's corner, kept within the usable area of its display.
   void PlaceWindow();
+  // Takes the window's place as the player's corner when somebody else than PlaceWindow put it
+  // there (a drag, the window manager).
+  void NotePlace();
   // Full screen on the desktop's resolution, by SDL, or by covering the screen with the window
-  // where no window manager does it.
+  // where no window manager does it (at once: SDL waits for a window manager's answer).
   void EnterFullscreen();
+  // The window itself covers the screen `bounds`.
+  void CoverScreen(const SDL_Rect& bounds);
   // The usable area of the window's display; nothing when SDL cannot tell.
-  std::optional<Size> Usable() const;
+  std::optional<platform::Rect> Usable() const;
 
   WindowHandle window_;
   // Declared after the window: its thread ends before the window goes.
@@ -101,6 +108,10 @@ class SdlWindow final : public platform::Display, public platform::Desktop {
   void ApplyAwake();
   // The frame's size in the window (F10 changes it), which also is the window's size.
   Size windowSize_;
+  // The top-left corner the player gave the window (centred at first), and where PlaceWindow
+  // last put it within its screen.
+  Point corner_;
+  Point placedAt_;
   Size laidOutFor_;
   Placement placement_;
   // The sharp-bilinear taps of the placement's columns and rows.

@@ -1,7 +1,8 @@
 // SIGTERM, SIGINT and SIGHUP (a closed terminal) as a flag the backend turns into the desktop's
 // close request, and that cuts its sleeps and waits short. The program keeps nothing to save, so
-// when the game has not ended by itself soon after a signal (SDL can spend 110 ms in one change
-// of the window mode without a window manager), the program ends there and then, with status 0.
+// when the game has not ended by itself soon after a signal (SDL can spend 100 ms in one change
+// of the window mode, waiting for a window manager's answer), the program ends there and then,
+// with status 0.
 // Owned by the platform and destroyed last, after SDL itself. Once the game has taken the close,
 // it ends in its own order: a grace then would cut short whatever its caller still prints.
 #pragma once

@@ -1,14 +1,17 @@
 # The served folder (site/): the page with its touch controls, manifest and service worker, the
 # program, the artwork from the native generator, the fonts cut down to what the game draws, the
-# help page and the listing of it all. Plain static
-# files: copied to any static web host, they publish the game.
+# help page and the listing of it all, with the compressed copies (.gz, .br) that hosts send in a
+# file's place (tools/web/listing.py). Plain static files: copied to any static web host, they
+# publish the game.
 set(site ${GLUMPO_ASSET_DIR})
 set(web ${CMAKE_SOURCE_DIR}/platform/web)
 
-set(artwork glumpopics.jpg levelold.gif
-  glumpo-16.png glumpo-32.png glumpo-48.png glumpo-64.png glumpo-128.png glumpo-256.png)
+set(artwork glumpopics.jpg levelold.gif)
 foreach(n RANGE 1 8)
   list(APPEND artwork level${n}.jpg)
+endforeach()
+foreach(size IN LISTS GLUMPO_ICON_SIZES)
+  list(APPEND artwork glumpo-${size}.png)
 endforeach()
 list(TRANSFORM artwork PREPEND ${site}/)
 add_custom_command(OUTPUT ${artwork}
@@ -18,7 +21,8 @@ add_custom_command(OUTPUT ${artwork}
   VERBATIM)
 
 # The desktop's fonts (scripts/install-deps installs them), cut down to printable ASCII, which is
-# all the labels draw.
+# all the labels draw. Their FontForge time stamps (FFTM) and bitmap tables (BDF) are named as
+# dropped, which fontTools would do anyway, but with a warning for each.
 glumpo_debian_file(GLUMPO_FONT_HEAVY FILE DejaVuSans-Bold.ttf /usr/share/fonts/truetype/dejavu
                    fonts-dejavu-core)
 glumpo_debian_file(GLUMPO_FONT_TAHOMA FILE tahoma.ttf /usr/share/wine/fonts fonts-wine)
@@ -35,7 +39,7 @@ while(font_sources)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/fonts
     COMMAND ${GLUMPO_PYTHON} -m fontTools.subset ${source} --unicodes=U+0020-007E
-            --flavor=woff --output-file=${out}
+            --drop-tables+=FFTM,BDF --flavor=woff --output-file=${out}
     DEPENDS ${source}
     COMMENT "Cutting down ${source}"
     VERBATIM)
@@ -77,8 +81,10 @@ if(BUILD_TESTING)
 endif()
 
 # The order the page fetches the game's files in, by the names the game reads them by: what the
-# game reads before its attract screen is complete (the sprite sheet, the window's icon in every
-# size), then the first level's maze in either look, then the other levels.
+# game reads before its attract screen is complete (the sprite sheet, the window's icon in the
+# sizes frontend/Window.cpp reads), then the first level's maze in either look, then the other
+# levels. The other icons (24, 192, 512) are the menus' and the manifest's, which the game never
+# reads.
 set(maze_later "")
 foreach(n RANGE 2 8)
   list(APPEND maze_later level${n}.jpg)

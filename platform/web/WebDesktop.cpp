@@ -12,7 +12,8 @@ EM_JS(void, web_open, (const char* address, int length),
 EM_JS(void, web_identity, (const char* caption, int length, const std::uint8_t* png, int size),
       { Module.glumpo.identity(UTF8ToString(caption, length), png, size); });
 EM_JS(void, web_show, (int width, int height), { Module.glumpo.show(width, height); });
-EM_JS(void, web_keep_awake, (int awake), { Module.glumpo.keepAwake(awake !== 0); });
+EM_JS(void, web_keep_awake, (int inGame, int paused),
+      { Module.glumpo.keepAwake(inGame !== 0, paused !== 0); });
 
 }  // namespace
 
@@ -32,6 +33,9 @@ void WebDesktop::SetWindowIdentity(std::string_view caption,
 
 void WebDesktop::ShowWindow() { web_show(frame_.w, frame_.h); }
 
-void WebDesktop::KeepAwake(bool awake) { web_keep_awake(awake ? 1 : 0); }
+void WebDesktop::SetActivity(platform::Activity activity) {
+  web_keep_awake(activity != platform::Activity::kIdle ? 1 : 0,
+                 activity == platform::Activity::kPaused ? 1 : 0);
+}
 
 }  // namespace glumpo::web

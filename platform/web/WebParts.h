@@ -60,10 +60,14 @@ class WebInput final : public common::DeadlineQueue, public platform::Keyboard {
   bool padsSeen_ = false;
 };
 
-// The canvas: dirty rectangles copied over, the cursor, the page's layout.
+// The canvas: dirty rectangles taken into the display's copy at each present and put on the canvas
+// by the page once per animation frame; the cursor.
 class WebScreen final : public platform::Display, public platform::Cursor {
  public:
   explicit WebScreen(common::Size frame);
+  ~WebScreen() override;
+  WebScreen(const WebScreen&) = delete;
+  WebScreen& operator=(const WebScreen&) = delete;
   void Present(const platform::Image& frame, std::span<const platform::Rect> dirty) override;
   // The page shows it over the canvas's right margin, outside the canvas's pixels.
   void ShowNote(std::string_view note) override;
@@ -71,7 +75,7 @@ class WebScreen final : public platform::Display, public platform::Cursor {
 
  private:
   common::Size frame_;
-  std::vector<std::uint32_t> rgba_;  // the canvas's pixels in the byte order ImageData wants
+  std::vector<std::uint32_t> rgba_;  // what was presented, in the byte order ImageData wants
   int cursorCount_ = 0;
 };
 
@@ -113,7 +117,7 @@ class WebDesktop final : public platform::Desktop {
   void SetWindowIdentity(std::string_view caption,
                          std::span<const std::vector<std::uint8_t>> iconPngs) override;
   void ShowWindow() override;
-  void KeepAwake(bool awake) override;
+  void SetActivity(platform::Activity activity) override;
 
  private:
   common::Size frame_;

@@ -1,5 +1,7 @@
-// The display: only the dirty rectangles of the composed frame reach the canvas
-// (putImageData of each); the page shows the canvas at the largest whole scale that fits.
+// The display: a present takes the dirty rectangles of the composed frame into the display's own
+// copy (in the canvas's byte order) and hands them over; the page puts what changed on the canvas
+// once per animation frame, off the game's frame, and shows it at the largest whole scale that
+// fits.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@ namespace {
 EM_JS(void, web_put, (const std::uint32_t* rgba, int width, int height, const int* rects, int count,
                       const std::uint32_t* frame),
       { Module.glumpo.put(rgba, width, height, rects, count, frame); });
+EM_JS(void, web_display_gone, (), { Module.glumpo.displayGone(); });
 EM_JS(void, web_cursor, (int shown), { Module.glumpo.cursor(shown); });
 EM_JS(void, web_note, (const char* note, int length, int column),
       { Module.glumpo.note(UTF8ToString(note, length), column); });
@@ -27,6 +30,12 @@ constexpr std::uint32_t Rgba(std::uint32_t xrgb) {
 WebScreen::WebScreen(common::Size frame)
     : frame_(frame), rgba_(static_cast<std::size_t>(frame.w) * frame.h, Rgba(0)) {}
 
+WebScreen::~WebScreen() {
+  web_display_gone();
+}
+
+// The rectangles are taken in now, not at the page's next animation frame: the caller may change
+// its frame after the next present, and a burst of presents may come before that frame.
 void WebScreen::Present(const platform::Image& frame, std::span<const platform::Rect> dirty) {
   if (frame.width != frame_.w || frame.height != frame_.h ||
       frame.pixels.size() != rgba_.size())

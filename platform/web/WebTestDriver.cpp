@@ -1,5 +1,5 @@
 // The test driver's browser side: synthetic keyboard events (a press and its release), the canvas
-// read back.
+// read back once the page has drawn.
 #include "platform/web/WebTestDriver.h"
 
 #include <emscripten.h>
@@ -22,7 +22,9 @@ EM_JS(void, web_test_key, (int vk, int ms), {
   };
   if (ms > 0) setTimeout(press, ms); else press();
 });
-EM_JS(int, web_test_pixel, (int x, int y), {
+// Read at the next animation frame, after the page's own draw of what was presented before.
+EM_ASYNC_JS(int, web_test_pixel, (int x, int y), {
+  await new Promise((resolve) => requestAnimationFrame(resolve));
   const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
   return (d[0] << 16) | (d[1] << 8) | d[2];
 });

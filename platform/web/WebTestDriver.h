@@ -10,7 +10,7 @@ namespace glumpo::web::testing {
 // A key-down event on the page's window with the key's code and character, now or `ms` from now.
 void PressKey(int keyCode);
 void PressKeyLater(int keyCode, int ms);
-// The canvas pixel at a frame point, as 0xRRGGBB.
+// The canvas pixel at a frame point, as 0xRRGGBB, at the page's next animation frame.
 std::uint32_t CanvasPixel(int x, int y);
 // Leaves the test program's exit status where the page's driver looks for it.
 void ReportExit(int status);

@@ -47,7 +47,6 @@
     return 0;
   }
   window.addEventListener('keydown', (e) => {
-    g.startAudio();
     // With Ctrl, Alt or Meta the key is a browser shortcut, not the game's.
     if (e.ctrlKey || e.altKey || e.metaKey) return;
     if (e.code === 'F11') {
@@ -58,7 +57,7 @@
     const vk = virtualKey(e);
     if (vk === 0) return;
     // In full screen the browser keeps Esc for leaving it.
-    if (vk === shared.keys.kEscape && document.fullscreenElement) return;
+    if (vk === shared.keys.kEscape && fullscreenElement()) return;
     if (gameKeys.has(vk)) e.preventDefault();
     g.keyDown(vk, e.repeat);
   });
@@ -119,7 +118,6 @@
     post([kPointer, 0, p[0], p[1]]);
   }
   canvas.addEventListener('mousedown', (e) => {
-    g.startAudio();
     if (e.button !== 0 || g.hasEnded) return;
     const p = framePoint(e);
     if (p) post([kClick, 0, p[0], p[1]]);
@@ -130,7 +128,6 @@
   canvas.addEventListener('mouseleave', () => {
     if (!g.hasEnded) pointerAt([-1, -1]);
   });
-  window.addEventListener('touchend', () => g.startAudio());
   // Browsers announce a pad only once it has been used; until then nothing asks for pads.
   let padsAnnounced = false;
   window.addEventListener('gamepadconnected', () => {
@@ -336,6 +333,15 @@
     return ptr;
   };
 
+  // A 2d context on a canvas of the page's own, never shown: an OffscreenCanvas where the browser
+  // has one, else an ordinary canvas element (Safari before 16.4), which draws the same pixels.
+  function context2d(width, height, options) {
+    const c = typeof OffscreenCanvas === 'function'
+      ? new OffscreenCanvas(width, height)  // eslint-disable-line compat/compat -- checked here
+      : Object.assign(document.createElement('canvas'), { width, height });
+    return c.getContext('2d', options);
+  }
+
   // ---- Pictures
   g.decodePicture = async (ptr, length, width, height, out) => {
     const bytes = HEAPU8.slice(ptr, ptr + length);
@@ -346,7 +352,7 @@
         bitmap.close();
         throw new Error('unexpected size');
       }
-      const c = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
+      const c = context2d(width, height, { willReadFrequently: true });
       c.drawImage(bitmap, 0, 0);
       bitmap.close();
       const rgba = c.getImageData(0, 0, width, height).data;
@@ -364,16 +370,45 @@
 
   // ---- Text
   const fontFamilies = shared.fonts.map((f) => f.family);  // in platform::FontFace order
-  const text2d = new OffscreenCanvas(64, 32).getContext('2d', { willReadFrequently: true });
+  const text2d = context2d(64, 32, { willReadFrequently: true });
   function fontOf(face, px) {
     return px + 'px ' + (fontFamilies[face] || fontFamilies[2]) + ', sans-serif';
   }
+  // A line's height is the font's ascent and descent, whatever its text. The canvas tells them
+  // where it has fontBoundingBox* (Firefox before 116 has not); else the page's own layout does,
+  // once per face and size: an inline box in the font reaches the font's ascent above its
+  // baseline and its descent below. Chromium, Firefox and WebKit give both ways the same whole
+  // pixels, every face at 6 to 40 px.
+  const fontLines = new Map();  // font -> [ascent, descent] as laid out
+  function lineOf(font) {
+    let line = fontLines.get(font);
+    if (line) return line;
+    const box = document.createElement('div');
+    box.style.cssText = 'position: absolute; left: -10000px; top: 0; visibility: hidden; white-space: nowrap';
+    const text = document.createElement('span');
+    text.style.font = font;
+    text.style.lineHeight = 'normal';
+    text.textContent = 'Hg';
+    const baseline = document.createElement('span');
+    baseline.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+    text.appendChild(baseline);
+    box.appendChild(text);
+    document.body.appendChild(box);
+    const t = text.getBoundingClientRect(), b = baseline.getBoundingClientRect();
+    box.remove();
+    line = [Math.ceil(b.top - t.top), Math.ceil(t.bottom - b.top)];
+    fontLines.set(font, line);
+    return line;
+  }
   g.measureText = (face, px, text, out) => {
-    text2d.font = fontOf(face, px);
+    const font = fontOf(face, px);
+    text2d.font = font;
     const m = text2d.measureText(text);
-    const ascent = Math.ceil(m.fontBoundingBoxAscent);
-    const descent = Math.ceil(m.fontBoundingBoxDescent);
-    HEAP32.set([Math.ceil(m.width), ascent + descent, ascent], out >> 2);
+    /* eslint-disable no-restricted-properties -- checked here */
+    const line = typeof m.fontBoundingBoxAscent === 'number'
+      ? [Math.ceil(m.fontBoundingBoxAscent), Math.ceil(m.fontBoundingBoxDescent)] : lineOf(font);
+    /* eslint-enable no-restricted-properties */
+    HEAP32.set([Math.ceil(m.width), line[0] + line[1], line[0]], out >> 2);
   };
   g.drawText = (face, px, text, width, height, ascent, out) => {
     const c = text2d.canvas;
@@ -390,18 +425,33 @@
     for (let i = 0; i < width * height; ++i) HEAPU8[out + i] = rgba[4 * i + 3];
   };
 
-  // ---- Sound
-  let audio = null;   // made at the first gesture
-  let voice = null;   // the clip that plays
+  // ---- Sound. A page may sound only after a gesture, and a touch's press is none (its release
+  // is): the audio context is made at the first press of a key or a pointer, suspended where the
+  // browser wants it so, and a clip asked for then starts on it at once; that press's release (or
+  // any later press) resumes it, so the first COIN sounds at most the tap's length late. Nothing
+  // waits on resume(): without a sound device Firefox never settles it.
+  let audio = null;   // made at the first press
+  let voice = null;   // the clip that plays: { source, gain }
   const clips = new Map();  // clip address -> AudioBuffer, or null for a clip that cannot play
-  g.startAudio = () => {
+  function resumeAudio() {
+    if (!audio || audio.state !== 'suspended') return;
+    try {
+      const resumed = audio.resume();
+      if (resumed) resumed.catch(() => {});  // refused before a gesture; the next one tries again
+    } catch (e) {
+      // the same
+    }
+  }
+  function startAudio() {
     try {
       if (!audio) audio = new AudioContext();
-      if (audio.state === 'suspended') audio.resume();
     } catch (e) {
       audio = null;
     }
-  };
+    resumeAudio();
+  }
+  for (const type of ['keydown', 'pointerdown']) window.addEventListener(type, startAudio, { capture: true });
+  for (const type of ['keyup', 'pointerup', 'touchend']) window.addEventListener(type, resumeAudio, { capture: true });
   // A PCM RIFF WAVE (8 or 16 bits, any channels) as an AudioBuffer; null for anything else.
   function waveBuffer(bytes) {
     const v = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
@@ -434,14 +484,29 @@
     }
     return null;
   }
+  // A clip cut by the next one (or by a silence) does not stop dead, which would click (a step of
+  // its whole level), but fades out beneath it, as on the desktop: each clip plays through a gain
+  // of its own, which the cut ramps from full to nothing over 3 ms, and its source stops at the
+  // ramp's end. The clip that cuts it starts at once.
+  const kFadeSeconds = 0.003;
+  function fadeOut(cut) {
+    const now = audio.currentTime, end = now + kFadeSeconds;
+    try {
+      cut.gain.gain.setValueAtTime(1, now);
+      cut.gain.gain.linearRampToValueAtTime(0, end);
+      cut.source.stop(end);
+    } catch (e) {
+      // already ended
+    }
+  }
   g.silence = () => {
     if (voice) {
-      try { voice.stop(); } catch (e) { /* already ended */ }
+      fadeOut(voice);
       voice = null;
     }
   };
   g.play = (ptr, length) => {
-    if (!audio) return;  // no gesture yet: the browser would not play it
+    if (!audio) return;  // nothing pressed yet: no context to play it on
     const key = ptr + ':' + length;
     if (!clips.has(key)) {
       let buffer = null;
@@ -456,13 +521,17 @@
     const buffer = clips.get(key);
     if (!buffer) return;
     const source = audio.createBufferSource();
+    const gain = audio.createGain();
     source.buffer = buffer;
-    source.connect(audio.destination);
+    source.connect(gain);
+    gain.connect(audio.destination);
+    const playing = { source, gain };
     source.onended = () => {
-      if (voice === source) voice = null;
+      if (voice === playing) voice = null;
+      gain.disconnect();
     };
     source.start();
-    voice = source;
+    voice = playing;
   };
 
   // ---- Sleeping. After a touch starts, the browser holds timers back for up to about 100 ms
@@ -505,47 +574,72 @@
   // Each sleep's length, start and end (WebClock::SleepMs); the tests' probes time frames here.
   g.slept = () => {};
 
-  // ---- The canvas: the frame at 1x, pixel for pixel; or, where the frame is shown at a size that
-  // is no whole scale (full screen), enlarged by the whole factor of sharp bilinear, each frame
-  // pixel a square block, for the browser's smooth scaling to reduce to the size shown.
+  // ---- The canvas. A present hands over the display's copy of the frame (WebScreen's, in
+  // ImageData's byte order, the rectangles already taken in) and what it changed; the page puts the
+  // union of what changed since the last time on the canvas once per animation frame, one
+  // transfer, so that the canvas's cost is never part of the game's frame, in any engine (a
+  // putImageData costs WebKit about 0.13 ms whatever its size). Presents come every 10 ms and
+  // animation frames every 16: the last present of a burst is the one shown. A hidden page has no
+  // animation frames and draws nothing; what changed meanwhile shows when it is back.
+  //
+  // Where the frame is shown at a size that is no whole scale (full screen), the canvas holds it
+  // enlarged by the whole factor of sharp bilinear, each frame pixel a square block, for the
+  // browser's smooth scaling to reduce to the size shown.
   let zoom = 1;
   let plain = null;  // the frame at 1x while the canvas holds it enlarged
-  function enlarge(r) {
-    screen2d.imageSmoothingEnabled = false;
-    screen2d.drawImage(plain.canvas, r[0], r[1], r[2], r[3], r[0] * zoom, r[1] * zoom, r[2] * zoom, r[3] * zoom);
+  let presented = null;  // the display's pixels: { rgba, width, height }
+  let changed = null;  // [x0, y0, x1, y1] presented since the last draw, or null
+  let drawBooked = false;
+  function draw() {
+    if (!presented || !changed) return;
+    const x = changed[0], y = changed[1], w = changed[2] - x, h = changed[3] - y;
+    changed = null;
+    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, presented.rgba, presented.width * presented.height * 4),
+                                presented.width, presented.height);
+    if (zoom === 1) {
+      screen2d.putImageData(image, 0, 0, x, y, w, h);
+    } else {
+      plain.putImageData(image, 0, 0, x, y, w, h);
+      screen2d.imageSmoothingEnabled = false;
+      screen2d.drawImage(plain.canvas, x, y, w, h, x * zoom, y * zoom, w * zoom, h * zoom);
+    }
+    if (g.firstPaintMs === 0) {
+      g.firstPaintMs = performance.now();
+      fetchLaterStages(firstStage);
+      if (Module['onFirstPaint']) Module['onFirstPaint']();
+    }
+  }
+  function drawWhole() {
+    changed = [0, 0, frameW, frameH];
+    draw();
   }
   function setZoom(k) {
     if (k === zoom) return;
-    if (!plain) plain = new OffscreenCanvas(frameW, frameH).getContext('2d', { alpha: false });
-    if (zoom === 1) plain.drawImage(canvas, 0, 0);  // what the canvas shows so far
+    if (!plain) plain = context2d(frameW, frameH, { alpha: false });
     zoom = k;
-    canvas.width = frameW * zoom;
+    canvas.width = frameW * zoom;  // which clears it: drawn anew at once
     canvas.height = frameH * zoom;
-    if (zoom === 1) screen2d.drawImage(plain.canvas, 0, 0);
-    else enlarge([0, 0, frameW, frameH]);
+    drawWhole();
   }
-  let firstPaintBooked = false;
   g.put = (rgba, width, height, rects, count) => {
-    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                                width, height);
+    presented = { rgba, width, height };
     for (let i = 0; i < count; ++i) {
-      const r = HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4);
-      if (zoom === 1) {
-        screen2d.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
-      } else {
-        plain.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
-        enlarge(r);
-      }
+      const at = (rects >> 2) + 4 * i;
+      const x0 = HEAP32[at], y0 = HEAP32[at + 1], x1 = x0 + HEAP32[at + 2], y1 = y0 + HEAP32[at + 3];
+      if (!changed) changed = [x0, y0, x1, y1];
+      else changed = [Math.min(changed[0], x0), Math.min(changed[1], y0), Math.max(changed[2], x1), Math.max(changed[3], y1)];
     }
-    // Presents come every 10 ms and an animation frame every 16: the first paint is booked once.
-    if (!firstPaintBooked) {
-      firstPaintBooked = true;
-      requestAnimationFrame(() => {
-        g.firstPaintMs = performance.now();
-        fetchLaterStages(firstStage);
-        if (Module['onFirstPaint']) Module['onFirstPaint']();
-      });
-    }
+    if (drawBooked) return;
+    drawBooked = true;
+    requestAnimationFrame(() => {
+      drawBooked = false;
+      draw();
+    });
+  };
+  // The display goes (the program's end): what it presented last is drawn, and its pixels let go.
+  g.displayGone = () => {
+    draw();
+    presented = null;
   };
   g.cursor = (shown) => {
     canvas.style.cursor = shown ? '' : 'none';
@@ -572,7 +666,7 @@
     } else if (touch) {
       areaH -= document.getElementById('touch').offsetHeight;
     }
-    const fullscreen = Boolean(document.fullscreenElement) && !touch;
+    const fullscreen = Boolean(fullscreenElement()) && !touch;
     // A phone's whole scales count in CSS pixels: 1x in its device pixels would be a stamp.
     const unit = touch ? 1 : ratio;
     const fit = Module['_glumpo_web_fit'](frameW, frameH, Math.floor(areaW * unit),
@@ -586,13 +680,21 @@
     canvas.classList.toggle('smooth', !whole);
   };
   window.addEventListener('resize', () => g.layout());
-  document.addEventListener('fullscreenchange', () => g.layout());
+  // Full screen: unprefixed where the browser has it, else WebKit's own (Safari before 16.4), whose
+  // calls give no promise; an iPhone has neither, and its page shows no full-screen button.
+  const root = document.documentElement;
+  function fullscreenElement() {
+    // eslint-disable-next-line compat/compat -- checked here
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+  for (const type of ['fullscreenchange', 'webkitfullscreenchange']) document.addEventListener(type, () => g.layout());
   g.toggleFullscreen = () => {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-    } else {
-      document.documentElement.requestFullscreen().catch(() => {});
-    }
+    /* eslint-disable compat/compat, no-restricted-properties -- checked here */
+    const leave = document.exitFullscreen || document.webkitExitFullscreen;
+    const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+    /* eslint-enable compat/compat, no-restricted-properties */
+    const asked = fullscreenElement() ? leave && leave.call(document) : enter && enter.call(root);
+    if (asked && typeof asked.catch === 'function') asked.catch(() => {});
   };
 
   // ---- The note beside the frame (WebScreen::ShowNote): over the canvas's right margin, from
@@ -645,24 +747,30 @@
     const link = document.querySelector('link[rel="icon"]');
     if (link) link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
   };
-  // A game in play keeps the screen on (the Screen Wake Lock API, where the browser has it); the
-  // browser drops the lock when the page is hidden, so it is asked for again when it shows.
+  // A game in play keeps the screen on (the Screen Wake Lock API, where the browser has it); a
+  // paused one lets it sleep, though it is still a game (g.awake, which the page's offer of a new
+  // version waits on). The browser drops the lock when the page is hidden, so it is asked for
+  // again when it shows.
   g.awake = false;
+  g.paused = false;
   g.wakeLock = null;
-  g.keepAwake = (awake) => {
+  g.keepAwake = (awake, paused) => {
     g.awake = awake;
-    if (!awake) {
+    g.paused = awake && paused;
+    if (!awake || g.paused) {
       if (g.wakeLock) g.wakeLock.release().catch(() => {});
       g.wakeLock = null;
-    } else if (!g.wakeLock && navigator.wakeLock && document.visibilityState === 'visible') {
-      navigator.wakeLock.request('screen').then((lock) => {
-        if (g.awake && !g.wakeLock) g.wakeLock = lock;
-        else lock.release().catch(() => {});
-        lock.addEventListener('release', () => { if (g.wakeLock === lock) g.wakeLock = null; });
+    } else if (!g.wakeLock && document.visibilityState === 'visible') {
+      const wakeLock = navigator.wakeLock;  // eslint-disable-line compat/compat -- checked here
+      if (!wakeLock) return;
+      wakeLock.request('screen').then((sentinel) => {
+        if (g.awake && !g.paused && !g.wakeLock) g.wakeLock = sentinel;
+        else sentinel.release().catch(() => {});
+        sentinel.addEventListener('release', () => { if (g.wakeLock === sentinel) g.wakeLock = null; });
       }).catch(() => {});
     }
   };
-  document.addEventListener('visibilitychange', () => { if (g.awake) g.keepAwake(true); });
+  document.addEventListener('visibilitychange', () => { if (g.awake) g.keepAwake(true, g.paused); });
   // The program has ended (Esc): the page says so and how to start again.
   g.ended = () => {
     g.hasEnded = true;
@@ -709,7 +817,12 @@
     downloadOrFail(wasmName, () => (listingKnown ? g.listing.get(wasmName) : undefined))
       .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then((made) => receive(made.instance, made.module))
-      .catch((e) => console.error('glumpo: the program could not start: ' + (e.message || e)));
+      .catch((e) => {
+        // A wasm that arrived but does not compile or link here: the page names it, in the
+        // browser's words (one that did not arrive has been named already).
+        console.error('glumpo: the program could not start: ' + (e.message || e));
+        if (window.glumpoFailed) window.glumpoFailed(wasmName, String(e), 0);
+      });
     return {};
   };
   let firstStage = null;
@@ -732,7 +845,8 @@
   if (typeof window.glumpoProbes === 'function') window.glumpoProbes(g);
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     addRunDependency('glumpo-prepare');
-    // Without its listing the game does not start; the page says why.
-    prepare().then(() => removeRunDependency('glumpo-prepare'), () => {});
+    // Without its listing the game does not start; the page says why (failed() has, or the page's
+    // handler of what is thrown before the start does).
+    prepare().then(() => removeRunDependency('glumpo-prepare'));
   });
 })();

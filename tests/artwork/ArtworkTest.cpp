@@ -2,8 +2,12 @@
 // the icons, and a generator that writes the same bytes every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,13 +40,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"level3.jpg", 448, 496}, FileCase{"level4.jpg", 448, 496},
                       FileCase{"level5.jpg", 448, 496}, FileCase{"level6.jpg", 448, 496},
                       FileCase{"level7.jpg", 448, 496}, FileCase{"level8.jpg", 448, 496},
-                      FileCase{"glumpo-16.png", 16, 16}, FileCase{"glumpo-32.png", 32, 32},
-                      FileCase{"glumpo-48.png", 48, 48}, FileCase{"glumpo-64.png", 64, 64},
-                      FileCase{"glumpo-128.png", 128, 128}, FileCase{"glumpo-256.png", 256, 256}),
+                      FileCase{"glumpo-16.png", 16, 16}, FileCase{"glumpo-24.png", 24, 24},
+                      FileCase{"glumpo-32.png", 32, 32}, FileCase{"glumpo-48.png", 48, 48},
+                      FileCase{"glumpo-64.png", 64, 64}, FileCase{"glumpo-128.png", 128, 128},
+                      FileCase{"glumpo-192.png", 192, 192}, FileCase{"glumpo-256.png", 256, 256},
+                      FileCase{"glumpo-512.png", 512, 512}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name)
-        if (c == '.' || c == '-') c = '_';
+        if (c == '.' || c == '-')
+          c = '_';
       return name;
     });
 
@@ -187,7 +194,16 @@ TEST_P(IconTest, YellowFaceOnATransparentSquare) {
   EXPECT_LT(cheek.b, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSizes, IconTest, ::testing::Values(16, 32, 48, 64, 128, 256));
+// Every size that ships: the window's 16 to 256, 24 for menus and panels, 192 and 512 for the
+// page's manifest and the desktop's largest views.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
+
+TEST(IconSizes, TheGeneratorDrawsEverySizeThatShips) {
+  EXPECT_TRUE(std::ranges::equal(artgen::IconSizes(), kIconSizes));
+  EXPECT_EQ(artgen::DrawIcon(20).width, 0) << "no size of its own, no icon";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSizes, IconTest, ::testing::ValuesIn(kIconSizes));
 
 // Every size placed pixel by pixel: every pixel opaque or clear, sixteen colours at most, and a
 // rim of one dark colour all round, so nothing blurs into the bar or desktop behind.
@@ -216,7 +232,101 @@ TEST_P(PlacedPixelIconTest, CrispWithOneRimColourAndSixteenColoursAtMost) {
   EXPECT_LT(artgen::Red(c) + artgen::Green(c) + artgen::Blue(c), 200) << "the rim is dark";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSizes, PlacedPixelIconTest, ::testing::Values(16, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(AllSizes, PlacedPixelIconTest, ::testing::ValuesIn(kIconSizes));
+
+// Drawn at its own size, not enlarged from a smaller one: an enlargement by k has every aligned
+// k x k block in one colour, a picture drawn for its size has blocks that cross its outline and
+// its features all round the face.
+class IconBlowUpTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(IconBlowUpTest, IsNoEnlargementOfASmallerPicture) {
+  const int size = GetParam();
+  const artgen::Bitmap icon = artgen::DrawIcon(size);
+  ASSERT_EQ(icon.width, size);
+  for (int k = 2; size / k >= 8; ++k) {
+    if (size % k != 0)
+      continue;
+    int mixed = 0;
+    for (int by = 0; by < size; by += k)
+      for (int bx = 0; bx < size; bx += k) {
+        bool same = true;
+        for (int y = by; y < by + k; ++y)
+          for (int x = bx; x < bx + k; ++x)
+            same = same && icon.At(x, y) == icon.At(bx, by);
+        mixed += !same;
+      }
+    // The outline alone crosses some 3.14 * size / k blocks.
+    EXPECT_GE(mixed, size / k) << size << " px as " << k << " x " << k << " blocks: " << mixed
+                               << " mixed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSizes, IconBlowUpTest, ::testing::ValuesIn(kIconSizes));
+
+// Legible on a light panel and a dark one: the outline stands out against either (the dark rim
+// on light panels, the face just inside it on dark ones), and the eyes and the smile against the
+// face.
+double IconLuminance(std::uint32_t c) {
+  const auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(artgen::Red(c)) + 0.7152 * linear(artgen::Green(c)) +
+         0.0722 * linear(artgen::Blue(c));
+}
+double Contrast(double a, double b) {
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+class IconPanelTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(IconPanelTest, OutlineAndFeaturesReadOnLightAndDarkPanels) {
+  const int size = GetParam();
+  const artgen::Bitmap icon = artgen::DrawIcon(size);
+  ASSERT_EQ(icon.width, size);
+  // The rim's colour: the first opaque pixel down the middle.
+  int top = 0;
+  while (top < size && artgen::Alpha(icon.At(size / 2, top)) != 255)
+    ++top;
+  ASSERT_LT(top, size);
+  const std::uint32_t rim = icon.At(size / 2, top);
+  const auto isRim = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < size && y < size && icon.At(x, y) == rim;
+  };
+  // The colours just inside the rim, and how often each colour shows.
+  std::set<std::uint32_t> inside;
+  std::map<std::uint32_t, int> count;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const std::uint32_t c = icon.At(x, y);
+      if (artgen::Alpha(c) != 255 || c == rim)
+        continue;
+      ++count[c];
+      if (isRim(x - 1, y) || isRim(x + 1, y) || isRim(x, y - 1) || isRim(x, y + 1))
+        inside.insert(c);
+    }
+  ASSERT_FALSE(inside.empty());
+  for (const auto& [panel, colour] : {std::pair{"light", 0xF2F2F2u}, {"dark", 0x1E1E1Eu}}) {
+    const double back = IconLuminance(colour);
+    double insideWorst = 99;
+    for (const std::uint32_t c : inside)
+      insideWorst = std::min(insideWorst, Contrast(IconLuminance(c), back));
+    const double outline = std::max(Contrast(IconLuminance(rim), back), insideWorst);
+    std::printf("%d px on a %s panel: outline %.1f : 1\n", size, panel, outline);
+    EXPECT_GE(outline, 3.0) << size << " px on a " << panel << " panel";
+  }
+  // The eyes and the smile, the darkest colour inside, against the face's commonest colour.
+  const std::uint32_t face =
+      std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  double darkest = 1;
+  for (const auto& [c, n] : count)
+    darkest = std::min(darkest, IconLuminance(c));
+  EXPECT_GE(Contrast(IconLuminance(face), darkest), 4.5) << "eyes and smile against the face";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSizes, IconPanelTest, ::testing::ValuesIn(kIconSizes));
 
 // --- The generator itself -------------------------------------------------------------------
 
@@ -251,7 +361,7 @@ TEST_F(GeneratorRunTest, TwoRunsWriteTheSameBytes) {
   ASSERT_EQ(Run("\"" + (root_ / "a").string() + "\""), 0);
   ASSERT_EQ(Run("\"" + (root_ / "b").string() + "\""), 0);
   const std::vector<std::string> names = Names(root_ / "a");
-  EXPECT_EQ(names.size(), 16u);
+  EXPECT_EQ(names.size(), 19u);
   ASSERT_EQ(names, Names(root_ / "b"));
   for (const std::string& name : names) {
     const std::vector<char> a = Read(root_ / "a" / name);

@@ -490,5 +490,27 @@ TEST(ClassicLook, WallTilesAreMostlyBlack) {
   EXPECT_GE(2 * black, all);
 }
 
+// The classic walls are a line of one bright blue along the outline, which every sprite crosses
+// in a corridor; the frightened ghost, the one blue sprite, must not melt into it.
+TEST(ClassicLook, FrightenedBodyStandsOutAgainstTheOutline) {
+  const platform::Image& maze = Generated("levelold.gif");
+  ASSERT_EQ(maze.width, model::kColumns * kTile);
+  const artgen::MazeField& field = artgen::TheMazeField();
+  std::vector<Rgb> outline;
+  for (int y = 0; y < maze.height; ++y)
+    for (int x = 0; x < maze.width; ++x)
+      if (field.Distance(x, y) <= 0 && field.Distance(x, y) > -1.5 && At(maze, x, y).Max() > 0)
+        outline.push_back(At(maze, x, y));
+  ASSERT_FALSE(outline.empty());
+  const Tone line = MedianTone(outline);
+  for (int d = 0; d < 4; ++d) {
+    const Picture p = Cell("frightened facing " + std::to_string(d), sheet::kFrightBodyX,
+                           sheet::BodyY(d), sheet::kBodyMaskX, sheet::BodyY(d));
+    const double delta = DeltaE2000(BodyTone(p).lab, line.lab);
+    std::printf("%s against the classic outline: CIEDE2000 %.1f\n", p.what.c_str(), delta);
+    EXPECT_GE(delta, 25.0) << p.what;
+  }
+}
+
 }  // namespace
 }  // namespace glumpo::artwork_tests

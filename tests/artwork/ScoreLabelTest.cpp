@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,50 +155,138 @@ TEST(ScoreLabelFonts, SixDigitsOutgrowTheOneUpLabel) {
   EXPECT_GT(six.width, window.lblScore[0].rect.w);
 }
 
-// The longest scores in all three places: each figure whole inside the window, and four pixels
-// at least between any two, told apart by the colour each label is given here.
-TEST(ScoreLabelFit, LongestScoresNeverTouch) {
-  DisplayPlatform os(std::filesystem::temp_directory_path());
-  const std::unique_ptr<platform::Text> text = sdl::CreateTextRenderer();
-  os.UseText(text.get());
-  presentation::Window window(os.Services());
-  if (text->RenderText(window.lblHiscore.face, window.lblHiscore.pixelSize, "0").coverage.empty())
-    GTEST_SKIP() << "no font installed";
-  window.SetVisible(window.lblScore[1], true);
-  presentation::Label* labels[3] = {&window.lblScore[0], &window.lblHiscore, &window.lblScore[1]};
-  const std::uint32_t colours[3] = {0xFF0000, 0x00FF00, 0x0000FF};
-  for (const char* caption : {"2147483647", "52428800", "99999999", "1677721600"}) {
-    for (int k = 0; k < 3; ++k) {
-      window.SetColour(*labels[k], colours[k]);
-      window.SetCaption(*labels[k], k == 2 ? caption : "2147483647");
-    }
-    window.InvalidateAll();
-    window.PresentPending();
-    // The first and last column where each label's colour shows in the score row.
-    int first[3] = {-1, -1, -1}, last[3] = {-1, -1, -1};
-    const Rect row = window.lblScore[0].rect;
-    for (int x = 0; x < os.shown.width; ++x)
-      for (int y = row.y; y < row.y + row.h; ++y) {
-        const std::uint32_t p = os.shown.pixels[y * os.shown.width + x];
-        for (int k = 0; k < 3; ++k)
-          if (((p >> (16 - 8 * k)) & 0xFF) > 40) {
-            if (first[k] < 0) first[k] = x;
-            last[k] = x;
-          }
-      }
-    for (int k = 0; k < 3; ++k) {
-      ASSERT_GE(first[k], 0) << caption << ": label " << k << " shows nothing";
-      // Still a long figure, not shrunk away.
-      EXPECT_GE(last[k] - first[k] + 1, 80) << caption << ": label " << k;
-    }
-    std::printf("\"2147483647\", \"2147483647\", \"%s\": columns %d-%d, %d-%d, %d-%d\n", caption,
-                first[0], last[0], first[1], last[1], first[2], last[2]);
-    EXPECT_GE(first[0], 0);
-    EXPECT_GE(first[1] - last[0] - 1, 4) << caption << ": 1UP's score and the high score";
-    EXPECT_GE(first[2] - last[1] - 1, 4) << caption << ": the high score and 2UP's score";
-    EXPECT_LT(last[2], os.shown.width);
-  }
+// The three scores of the top row at once, each label in a colour of its own so its columns and
+// rows can be told apart: where each figure shows, how tall it stands and where it ends below.
+struct RowCase {
+  const char* name;
+  const char* captions[3];  // 1UP's, the high score, 2UP's
+  bool twoPlayers;
+  bool fullSize;  // short enough to keep the labels' own size
+};
+void PrintTo(const RowCase& c, std::ostream* out) {
+  *out << c.name;
 }
+
+class ScoreRowTest : public ::testing::TestWithParam<RowCase> {
+ protected:
+  struct Extent {
+    int left = -1, right = -1, top = -1, bottom = -1;  // lit columns and rows, inclusive
+  };
+  ScoreRowTest() : os(std::filesystem::temp_directory_path()), text(sdl::CreateTextRenderer()) {
+    os.UseText(text.get());
+    window = std::make_unique<presentation::Window>(os.Services());
+    labels = {&window->lblScore[0], &window->lblHiscore, &window->lblScore[1]};
+  }
+  // Shows the row and measures each label's lit pixels; false when no font is installed.
+  bool Show(std::array<Extent, 3>& shown) {
+    const presentation::Label& score = window->lblHiscore;
+    if (text->RenderText(score.face, score.pixelSize, "0").coverage.empty())
+      return false;
+    window->SetVisible(window->lblScore[1], GetParam().twoPlayers);
+    for (int k = 0; k < 3; ++k) {
+      window->SetColour(*labels[k], kColours[k]);
+      window->SetCaption(*labels[k], GetParam().captions[k]);
+    }
+    window->InvalidateAll();
+    window->PresentPending();
+    const Rect row = window->lblScore[0].rect;
+    for (int y = row.y; y < row.y + row.h; ++y)
+      for (int x = 0; x < os.shown.width; ++x)
+        for (int k = 0; k < 3; ++k) {
+          if (((os.shown.pixels[y * os.shown.width + x] >> (16 - 8 * k)) & 0xFF) <= 40)
+            continue;
+          Extent& e = shown[k];
+          e.left = e.left < 0 ? x : std::min(e.left, x);
+          e.right = std::max(e.right, x);
+          e.top = e.top < 0 ? y : std::min(e.top, y);
+          e.bottom = std::max(e.bottom, y);
+        }
+    return true;
+  }
+  // The lit columns of a text at one size.
+  int LitWidth(const presentation::Label& l, int size, const char* caption) const {
+    const platform::TextImage t = text->RenderText(l.face, size, caption);
+    int left = t.width, right = -1;
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x)
+        if (t.coverage[y * t.width + x] > 40)
+          left = std::min(left, x), right = std::max(right, x);
+    return right - left + 1;
+  }
+  // The sizes at which label k's caption is as wide as it shows (more than one where hinting
+  // gives two sizes the same width).
+  std::vector<int> SizesShown(int k, const Extent& e) const {
+    std::vector<int> sizes;
+    for (int size = labels[k]->pixelSize; size >= 8; --size)
+      if (LitWidth(*labels[k], size, GetParam().captions[k]) == e.right - e.left + 1)
+        sizes.push_back(size);
+    return sizes;
+  }
+
+  static constexpr std::uint32_t kColours[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+  DisplayPlatform os;
+  std::unique_ptr<platform::Text> text;
+  std::unique_ptr<presentation::Window> window;
+  std::array<presentation::Label*, 3> labels{};
+};
+
+// Every figure whole inside the window, a digit's width (at the size drawn) between neighbours,
+// and all of them at one size on one baseline: the full size while they fit so, else smaller.
+TEST_P(ScoreRowTest, ScoresKeepADigitApartAndOneSize) {
+  const RowCase& c = GetParam();
+  std::array<Extent, 3> shown;
+  if (!Show(shown))
+    GTEST_SKIP() << "no font installed";
+  const int count = c.twoPlayers ? 3 : 2;
+  // The size every shown score is drawn at: the largest one all their widths agree with.
+  int size = 0;
+  for (const int candidate : SizesShown(0, shown[0])) {
+    bool all = true;
+    for (int k = 1; k < count; ++k) {
+      const std::vector<int> sizes = SizesShown(k, shown[k]);
+      all = all && std::find(sizes.begin(), sizes.end(), candidate) != sizes.end();
+    }
+    if (all) {
+      size = candidate;
+      break;
+    }
+  }
+  const presentation::Label& high = window->lblHiscore;
+  const int digit = text->RenderText(high.face, std::max(size, 8), "0").width;
+  std::printf("%s: columns", c.name);
+  for (int k = 0; k < count; ++k)
+    std::printf(" %d-%d", shown[k].left, shown[k].right);
+  std::printf(", drawn at %d px (the labels' own %d), a digit %d px\n", size, high.pixelSize,
+              digit);
+  ASSERT_GT(size, 0) << "the scores are not all drawn at one size";
+  for (int k = 0; k < count; ++k) {
+    ASSERT_GE(shown[k].left, 0) << "label " << k << " shows nothing";
+    EXPECT_LT(shown[k].right, os.shown.width - 1) << "label " << k;
+    EXPECT_EQ(shown[k].bottom, shown[0].bottom) << "label " << k << ": one baseline";
+  }
+  EXPECT_GT(shown[0].left, 0) << "1UP's score reaches the window's edge";
+  for (int k = 0; k + 1 < count; ++k)
+    EXPECT_GE(shown[k + 1].left - shown[k].right - 1, digit) << "labels " << k << " and " << k + 1;
+  if (c.fullSize)
+    EXPECT_EQ(size, high.pixelSize) << "short enough for the full size";
+  else
+    EXPECT_LT(size, high.pixelSize) << "too long for the full size";
+}
+
+// Seven digits everywhere still fit at the full size; eight in all three places no longer do
+// (at full size the high score and 2UP's score would stand 12 px apart, one 16-digit number);
+// ten digits in 2UP's place took a smaller size of its own while the other two stayed large.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScoreRowTest,
+    ::testing::Values(
+        RowCase{"Short", {"1230", "57000", "00"}, true, true},
+        RowCase{"SevenDigits", {"8888888", "8888888", "8888888"}, true, true},
+        RowCase{"EightDigits", {"13107200", "13107200", "13107200"}, true, false},
+        RowCase{"EightDigitsOnePlayer", {"13107200", "13107200", "00"}, false, true},
+        RowCase{"TenDigitTwoUp", {"52428800", "1677721600", "1677721600"}, true, false},
+        RowCase{"TenDigitsEverywhere", {"2147483647", "2147483647", "2147483647"}, true, false},
+        RowCase{"TenDigitsOnePlayer", {"2147483647", "2147483647", "00"}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // READY!, GAME OVER! and PLAYER n over a bright field: the pixels just outside the letters are
 // dark, so the yellow text keeps its shape over any wall or dot.

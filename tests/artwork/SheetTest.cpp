@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -225,7 +226,10 @@ TEST(SheetSprites, GhostsAndTheFrightenedBodyAreFiveDifferentColours) {
   }
   for (int a = 0; a < 5; ++a)
     for (int b = a + 1; b < 5; ++b) EXPECT_GT(Distance(means[a], means[b]), 90) << a << " and " << b;
-  EXPECT_GT(means[4].b, 2 * std::max(means[4].r, means[4].g)) << "the frightened body is blue";
+  // A light blue: blue leads the other two by far, whatever the lightness.
+  std::printf("frightened body, mean of its lower rows: %d %d %d\n", means[4].r, means[4].g,
+              means[4].b);
+  EXPECT_GT(means[4].b, std::max(means[4].r, means[4].g) + 64) << "the frightened body is blue";
 }
 
 TEST(SheetSprites, SkirtFramesRippleAndLoop) {

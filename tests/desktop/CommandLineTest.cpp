@@ -1,6 +1,6 @@
 // The command line: no arguments, --record FILE or --watch FILE start the game; --help and
-// --version answer and exit 0; anything else is refused with the usage on standard error and
-// status 2.
+// --version answer and exit 0; anything else is refused with one line on standard error that
+// names what is wrong and points at --help, and status 2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,10 +40,15 @@ TEST_P(CommandLineCases, AnswersAsADesktopProgram) {
     EXPECT_TRUE(line.out.empty()) << line.out;
   else
     EXPECT_NE(line.out.find(c.outHas), std::string::npos) << line.out;
-  if (*c.errHas == '\0')
+  if (*c.errHas == '\0') {
     EXPECT_TRUE(line.err.empty()) << line.err;
-  else
+  } else {
     EXPECT_NE(line.err.find(c.errHas), std::string::npos) << line.err;
+    // One line: what is wrong, then where the usage is.
+    EXPECT_EQ(line.err.find('\n'), line.err.size() - 1) << line.err;
+    EXPECT_TRUE(line.err.starts_with("glumpo: ")) << line.err;
+    EXPECT_TRUE(line.err.ends_with("; see glumpo --help\n")) << line.err;
+  }
   for (const std::string* text : {&line.out, &line.err}) {
     EXPECT_TRUE(
         std::none_of(text->begin(), text->end(),
@@ -58,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--help"}, false, 0, "Usage: glumpo", ""},
                       LineCase{{"--version"}, false, 0, "glumpo 1.", ""},
                       LineCase{{"--fullscreen"}, false, 2, "", "unknown option '--fullscreen'"},
-                      LineCase{{"-h"}, false, 2, "", "Usage: glumpo"},
+                      LineCase{{"-h"}, false, 2, "", "unknown option '-h'"},
                       LineCase{{"level1.jpg"}, false, 2, "", "unknown option 'level1.jpg'"},
                       LineCase{{"--help", "--bogus"}, false, 2, "", "unknown option '--bogus'"},
-                      LineCase{{"--help", "--version"}, false, 2, "", "Usage: glumpo"},
+                      LineCase{{"--help", "--version"}, false, 2, "", "one option at a time"},
                       LineCase{{"--record", "run.replay"}, true, 0, "", "", "run.replay"},
                       LineCase{{"--watch", "--help"}, true, 0, "", "", "", "--help"},
                       LineCase{{"--watch"}, false, 2, "", "--watch needs a file"},

@@ -1,5 +1,6 @@
 // The case-blind lookup of program files: right after every kind of change to the folder, and
-// listed once while the folder stays as it was.
+// listed once while the folder stays as it was; files that cannot be read or decoded are named
+// once, with the reason.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,11 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "platform/codecs/PictureDecoder.h"
 #include "platform/common/ProgramFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using glumpo::common::FileReport;
 using glumpo::common::FolderFiles;
 
 class Lookup : public ::testing::Test {
@@ -97,6 +100,62 @@ TEST_F(Lookup, InstalledFilesAreFoundFromTheExecutableInAnyPrefix) {
   fs::create_directories(prefix / "bin");
   EXPECT_EQ(ProgramDataFolder(prefix / "bin"), prefix / "bin");
   EXPECT_EQ(ProgramDataFolder(Folder()), Folder());
+}
+
+struct Unreadable {
+  const char* name;
+  void (*make)(const fs::path& file);
+  const char* line;  // what standard error says of it, once
+};
+
+class ReadFailures : public Lookup, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(ReadFailures, NameTheFileOnceWithTheReason) {
+  const Unreadable& c = GetParam();
+  c.make(Folder() / "level1.jpg");
+  FileReport report;
+  FolderFiles files(Folder(), &report);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(files.ReadProgramFile("Level1.jpg", 8));
+  EXPECT_FALSE(files.ReadProgramFile("Level1.jpg", 8));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("glumpo: Level1.jpg: ") + c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFailures,
+    ::testing::Values(Unreadable{"Missing", [](const fs::path&) {}, "No such file or directory\n"},
+                      Unreadable{"Empty", [](const fs::path& p) { std::ofstream{p}; }, "empty\n"},
+                      Unreadable{"TooLarge",
+                                 [](const fs::path& p) { std::ofstream(p) << "123456789"; },
+                                 "larger than 8 bytes\n"},
+                      Unreadable{"Folder", [](const fs::path& p) { fs::create_directory(p); },
+                                 "not a regular file\n"},
+                      Unreadable{"Fifo",
+                                 [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                                 "not a regular file\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lookup, AReadFileIsNamedByItsNameWhenItDoesNotDecode) {
+  // A frame header of 8 x 8 pixels and nothing of the picture after it.
+  std::ofstream(Folder() / "level1.jpg")
+      << std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00", 15);
+  std::ofstream(Folder() / "notes.txt") << "plain words";
+  FileReport report;
+  FolderFiles files(Folder(), &report);
+  glumpo::codecs::CodecPictures pictures(&report);
+  ::testing::internal::CaptureStderr();
+  for (const char* name : {"level1.jpg", "notes.txt"}) {
+    const std::optional<std::vector<std::uint8_t>> bytes = files.ReadProgramFile(name, 1 << 20);
+    ASSERT_TRUE(bytes) << name;
+    EXPECT_FALSE(pictures.DecodePicture(*bytes)) << name;
+  }
+  // Bytes that are no file's just read are named as what they are.
+  const std::vector<std::uint8_t> stray{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
+  EXPECT_FALSE(pictures.DecodePicture(stray));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "glumpo: level1.jpg: a broken JPEG picture\n"
+            "glumpo: notes.txt: no JPEG, GIF or PNG picture the game can read\n"
+            "glumpo: a picture: a broken GIF picture\n");
 }
 
 }  // namespace

@@ -11,17 +11,17 @@
 
 namespace {
 
-using glumpo::platform::Rect;
 using glumpo::common::AffectedWindowPixels;
 using glumpo::common::AxisTaps;
 using glumpo::common::Filter;
 using glumpo::common::FitFullscreen;
 using glumpo::common::FitWhole;
+using glumpo::common::KeepWithin;
 using glumpo::common::NextSize;
 using glumpo::common::Placement;
 using glumpo::common::PlaceSized;
-using glumpo::common::PreScale;
 using glumpo::common::Point;
+using glumpo::common::PreScale;
 using glumpo::common::ScalePixels;
 using glumpo::common::Size;
 using glumpo::common::StartSize;
@@ -29,6 +29,7 @@ using glumpo::common::Tap;
 using glumpo::common::ToFrame;
 using glumpo::common::ToWindow;
 using glumpo::common::WindowSizes;
+using glumpo::platform::Rect;
 
 constexpr Size kFrame{527, 600};
 
@@ -179,6 +180,35 @@ TEST(PlaceSized, WindowOfTheChosenSizeIsCoveredFromItsCorner) {
   EXPECT_EQ(PlaceSized(kFrame, kFrame, {627, 700}).shown, (Rect{50, 50, 527, 600}));
   EXPECT_EQ(PlaceSized(kFrame, {1054, 1200}, {400, 300}).shown, (Rect{0, 0, 1054, 1200}));
 }
+
+// The corner the player gave a window, kept through its sizes: moved only as far as the usable
+// area needs, on each axis alone.
+struct WithinCase {
+  const char* name;
+  Point corner;
+  Size size;
+  Point placed;
+};
+class KeepWithinCases : public ::testing::TestWithParam<WithinCase> {};
+
+TEST_P(KeepWithinCases, TheCornerStaysUnlessTheWindowWouldLeaveTheUsableArea) {
+  // A panel of 40 rows at the top of a 1920 x 1080 screen that starts at x = 1280.
+  const Rect usable{1280, 40, 1920, 1040};
+  const WithinCase& c = GetParam();
+  EXPECT_EQ(KeepWithin(c.corner, c.size, usable), c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepWithinCases,
+    ::testing::Values(WithinCase{"Inside", {1500, 100}, kFrame, {1500, 100}},
+                      WithinCase{"AtTheFarEdges", {2673, 480}, kFrame, {2673, 480}},
+                      WithinCase{"PastTheRightAndBottom", {3000, 100}, {1054, 1000}, {2146, 80}},
+                      WithinCase{"PastTheBottomOnly", {1500, 600}, {900, 1040}, {1500, 40}},
+                      WithinCase{"LeftOfTheArea", {100, 100}, kFrame, {1280, 100}},
+                      WithinCase{"AboveTheArea", {1500, 0}, kFrame, {1500, 40}},
+                      // Larger than the area: its top-left corner shows.
+                      WithinCase{"LargerThanTheArea", {1500, 100}, {2000, 1200}, {1280, 40}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Placements of every kind the window can be in.
 std::vector<Placement> AllPlacements() {

@@ -48,6 +48,8 @@ class DummyDisplay : public ::testing::Environment {
       g_os.emplace(backend_->Services());
       g_platform = &*g_os;
       g_platform->desktop.ShowWindow();
+      // The first rest starts the controllers, as the attract screen's first wait does.
+      g_platform->clock.SleepMs(0);
     }
   }
   void TearDown() override {
@@ -456,7 +458,7 @@ TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
   ASSERT_NE(lit, 0u);
   // The screensaver may start until a game is played, and again while the game is held.
   EXPECT_TRUE(drive::ScreenSaverEnabled());
-  g_platform->desktop.KeepAwake(true);
+  g_platform->desktop.SetActivity(glumpo::platform::Activity::kPlaying);
   EXPECT_FALSE(drive::ScreenSaverEnabled());
   drive::PushWindowEvent(drive::WindowEvent::kFocusGained);
   drive::PushWindowEvent(drive::WindowEvent::kFocusLost);
@@ -481,7 +483,7 @@ TEST_F(Backend, AwayFromTheFocusTheGameHoldsDimmedAndResumesWithoutAJump) {
   EXPECT_TRUE(TakeEvents().empty());
   EXPECT_TRUE(saverWhileHeld);
   EXPECT_FALSE(drive::ScreenSaverEnabled());
-  g_platform->desktop.KeepAwake(false);
+  g_platform->desktop.SetActivity(glumpo::platform::Activity::kIdle);
   EXPECT_TRUE(drive::ScreenSaverEnabled());
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The executable answers --help and --version on standard output with status 0 and refuses
-# anything else with the usage on standard error and status 2, all before it looks for a display.
+# anything else with one line on standard error and status 2, all before it looks for a display.
 # Usage: command-line.sh <path of glumpo>
 set -u
 glumpo=$1
@@ -26,7 +26,8 @@ check() {  # expected-status stdout-pattern stderr-pattern args...
 
 check 0 '^Usage: glumpo' '' --help
 check 0 '^glumpo [0-9]' '' --version
-check 2 '' '^Usage: glumpo' --bogus
+check 2 '' "^glumpo: unknown option '--bogus'; see glumpo --help$" --bogus
+[ "$(wc -l <"$err")" -eq 1 ] || fail "glumpo --bogus: $(wc -l <"$err") lines on standard error, not one"
 check 2 '' "unknown option 'x'" x
 # A full standard output is a failure, not a success.
 if [ -w /dev/full ]; then

@@ -38,18 +38,18 @@ if [ "$mode" = tree ]; then
   gzip -dc "$prefix/share/doc/glumpo/changelog.gz" 2>/dev/null | head -n 1 | grep -q '^glumpo (' ||
     fail "no changelog in share/doc/glumpo"
 
-  desktop=$prefix/share/applications/org.glumpo.Glumpo.desktop
+  desktop=$prefix/share/applications/org.glumpo.glumpo.desktop
   [ -s "$desktop" ] || fail "no desktop entry"
   grep -qx 'Exec=glumpo' "$desktop" || fail "desktop entry does not run glumpo"
   grep -qx 'Icon=glumpo' "$desktop" || fail "desktop entry does not name the icon"
   grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "desktop entry categories"
   # Task bars tie the window to the entry by its class (the game sets it to the entry's id).
-  grep -qx 'StartupWMClass=org.glumpo.Glumpo' "$desktop" || fail "desktop entry names no window class"
+  grep -qx 'StartupWMClass=org.glumpo.glumpo' "$desktop" || fail "desktop entry names no window class"
   if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
   fi
 
-  for size in 48 64 128 256; do
+  for size in 16 24 32 48 64 128 192 256 512; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/glumpo.png
     if [ ! -s "$icon" ]; then
       fail "no ${size}x${size} icon"
@@ -60,13 +60,13 @@ if [ "$mode" = tree ]; then
     [ "$dims" = "${size}x${size}" ] || fail "icon for ${size}x${size} is $dims"
   done
 
-  metainfo=$prefix/share/metainfo/org.glumpo.Glumpo.metainfo.xml
+  metainfo=$prefix/share/metainfo/org.glumpo.glumpo.metainfo.xml
   [ -s "$metainfo" ] || fail "no metainfo"
   grep -q '@' "$metainfo" && fail "metainfo has an unreplaced @VARIABLE@"
-  grep -q '<launchable type="desktop-id">org.glumpo.Glumpo.desktop</launchable>' "$metainfo" ||
+  grep -q '<launchable type="desktop-id">org.glumpo.glumpo.desktop</launchable>' "$metainfo" ||
     fail "metainfo does not name the desktop entry"
-  grep -q '<url type="homepage">' "$metainfo" || fail "metainfo names no homepage"
-  grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo carries no screenshot"
+  # No address until the project has real ones: a placeholder host shows as a broken link.
+  grep -q 'example\.' "$metainfo" && fail "metainfo names a placeholder address"
   if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate --no-net "$metainfo" >"$prefix/validate.log" 2>&1 ||
       { cat "$prefix/validate.log"; fail "appstreamcli validate"; }
@@ -139,7 +139,7 @@ run_and_shoot "$lonely/glumpo" "$e2e_dir/lonely.png" "$e2e_dir/lonely.icon"
 [ "$(yellow_in_title "$e2e_dir/lonely.png")" -gt 20 ] || fail "lonely copy shows no title"
 [ "$(title_hash "$e2e_dir/installed.png")" != "$(title_hash "$e2e_dir/lonely.png")" ] ||
   fail "installed game shows the classic title: it did not find level1.jpg"
-grep -q 'WM_CLASS(STRING) = "org.glumpo.Glumpo", "org.glumpo.Glumpo"' "$e2e_dir/installed.icon" ||
+grep -q 'WM_CLASS(STRING) = "org.glumpo.glumpo", "org.glumpo.glumpo"' "$e2e_dir/installed.icon" ||
   fail "installed game's window class is not the desktop entry's id: $(grep WM_CLASS "$e2e_dir/installed.icon")"
 grep -q '= 16, 16, ' "$e2e_dir/installed.icon" ||
   fail "installed game has no window icon (16 x 16 first): $(cat "$e2e_dir/installed.icon")"

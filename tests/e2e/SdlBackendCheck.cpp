@@ -185,7 +185,7 @@ TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
   const std::string name = Capture("xprop -id " + g_windowId + " WM_NAME");
   // The desktop entry's id, which task bars match the window with.
   const std::string windowClass = Capture("xprop -id " + g_windowId + " WM_CLASS");
-  EXPECT_NE(windowClass.find("\"org.glumpo.Glumpo\", \"org.glumpo.Glumpo\""), std::string::npos)
+  EXPECT_NE(windowClass.find("\"org.glumpo.glumpo\", \"org.glumpo.glumpo\""), std::string::npos)
       << windowClass;
   EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
   EXPECT_NE(name.find(std::string("\"") + kCaption + "\""), std::string::npos) << name;
@@ -219,7 +219,7 @@ TEST_F(Backend, WindowCarriesCaptionClassAndIcon) {
 }
 
 // The X server's screensaver, set to start after a second without input: it starts on the attract
-// screen and while the game lets it, never while a game is being played.
+// screen and while a game is paused, never while one is being played.
 TEST_F(Backend, TheScreensaverStartsOnlyWhenTheGameLetsIt) {
   Display* x = XOpenDisplay(nullptr);
   ASSERT_NE(x, nullptr);
@@ -231,17 +231,20 @@ TEST_F(Backend, TheScreensaverStartsOnlyWhenTheGameLetsIt) {
   }
   XSetScreenSaver(x, 1, 1, PreferBlanking, AllowExposures);
   XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  using glumpo::platform::Activity;
   struct Case {
     const char* phase;
-    std::optional<bool> awake;  // nothing: as the backend starts
+    std::optional<Activity> activity;  // nothing: as the backend starts
     bool saverStarts;
   };
   const Case cases[] = {{"at start", std::nullopt, true},
-                        {"in a game", true, false},
-                        {"back on the attract screen", false, true}};
+                        {"in a game", Activity::kPlaying, false},
+                        {"paused", Activity::kPaused, true},
+                        {"resumed", Activity::kPlaying, false},
+                        {"back on the attract screen", Activity::kIdle, true}};
   for (const Case& c : cases) {
-    if (c.awake)
-      g_platform->desktop.KeepAwake(*c.awake);
+    if (c.activity)
+      g_platform->desktop.SetActivity(*c.activity);
     XForceScreenSaver(x, ScreenSaverReset);
     XSync(x, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -252,7 +255,7 @@ TEST_F(Backend, TheScreensaverStartsOnlyWhenTheGameLetsIt) {
   XForceScreenSaver(x, ScreenSaverReset);
   XSetScreenSaver(x, 0, 0, PreferBlanking, AllowExposures);
   XCloseDisplay(x);
-  g_platform->desktop.KeepAwake(false);
+  g_platform->desktop.SetActivity(glumpo::platform::Activity::kIdle);
 }
 
 TEST_F(Backend, PresentedColoursReachTheScreenExactly) {
@@ -638,7 +641,8 @@ TEST(NoDisplay, RefusesWithOneLineNamingTheCause) {
     const char* notNamed;
   };
   const Case cases[] = {{nullptr, nullptr, "DISPLAY is not set", "Wayland"},
-                        {":4999", nullptr, ":4999", "Wayland"},
+                        {":4999", nullptr, "no display (cannot connect to :4999)", "Wayland"},
+                        {"not a display", nullptr, "\"not a display\" names no display", "Wayland"},
                         // Asked for Wayland with an X display about: the error is Wayland's.
                         {":4999", "wayland", "Wayland", ":4999"}};
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A burst of display keys without a window manager, where entering full screen takes SDL about
-# 200 ms: "F10 F11 F11" four times at 50 ms spacing must end as the keys one by one would, in the
-# window at the second of its three sizes (1x, 2x, the height-filling zoom).
+# A burst of display keys without a window manager: "F10 F11 F11" four times at 50 ms spacing
+# must end as the keys one by one would, in the window at the second of its three sizes (1x, 2x,
+# the height-filling zoom), at the corner it was moved to before.
 # Usage: display-burst.sh <path of glumpo>
 set -u
 glumpo=$1
@@ -14,6 +14,7 @@ failure_prefix=display-burst
 start_xvfb 2560x1440x24
 start_game
 sleep 0.5
+xdotool windowmove --sync "$wid" 300 50 2>/dev/null
 for _ in 1 2 3 4; do
   for key in F10 F11 F11; do
     xdotool key --window "$wid" "$key"
@@ -27,6 +28,7 @@ for _ in $(seq 30); do
 done
 [ "$(geometry)" = "WIDTH=1054 HEIGHT=1200 " ] ||
   fail "after four F10 F11 F11 the window is $(geometry), not 2x (1054 x 1200)"
+[ "$(position)" = "300 50" ] || fail "after four F10 F11 F11 the window stands at ($(position)), not at (300 50)"
 expect_clean_exit_after_esc
 [ "$failures" -eq 0 ] && echo "display burst: ends as its keys one by one"
 [ "$failures" -eq 0 ]

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Full screen and window sizes of the real game on a 2560 x 1440 Xvfb under a window manager: F10
 # steps the window to 2x, to the 2.4x that fills the screen's height, and back to 1x; F11 fills
-# the screen's height (2x would fill only 83 % of it) centred on black, Alt+Enter returns. 2x
+# the screen's height (2x would fill only 83 % of it) centred on black, Alt+Enter returns. The
+# window keeps the corner it was moved to through all of it, moved only as far as the screen
+# needs (the height-filling size stands at the top). 2x
 # shows the 1x pixels in square blocks, the smoothed sizes show them sharp (sampled at the pixel
 # centres they give the 1x picture back), and a click on the credits line still opens the help
 # page while one on the border does nothing.
@@ -96,6 +98,19 @@ done
 wait_geometry 527 600
 crop "$e2e_dir/1x.png" 527x450+0+0 "$e2e_dir/top1x.png"
 
+# Where the player puts it, the window stays.
+xdotool windowmove --sync "$wid" 200 100 2>/dev/null
+at() {  # x y what: the window's corner is at (x, y) after what
+  local p
+  for _ in $(seq 20); do
+    p=$(position)
+    [ "$p" = "$1 $2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: the window stands at ($p), not at ($1 $2)"
+}
+at 200 100 "moved"
+
 # F10: 2x, the largest whole zoom a 1440-row screen holds; then 2.4x, the screen's full height;
 # then back to 1x.
 xdotool key --window "$wid" F10
@@ -104,6 +119,7 @@ if wait_geometry 1054 1200; then
   shot_window "$e2e_dir/zoom2.png"
   crop "$e2e_dir/zoom2.png" 1054x900+0+0 "$e2e_dir/top2x.png"
   check_double "$e2e_dir/top2x.png" "zoom 2x"
+  at 200 100 "F10 to 2x"
 fi
 xdotool key --window "$wid" F10
 if wait_geometry 1264 1440; then
@@ -111,9 +127,10 @@ if wait_geometry 1264 1440; then
   shot_window "$e2e_dir/zoomfill.png"
   crop "$e2e_dir/zoomfill.png" 1264x1080+0+0 "$e2e_dir/topfill.png"
   check_smoothed "$e2e_dir/topfill.png" "zoom to the screen's height"
+  at 200 0 "F10 to the screen's height"
 fi
 xdotool key --window "$wid" F10
-wait_geometry 527 600
+wait_geometry 527 600 && at 200 100 "F10 back to 1x"
 
 # F11: the whole screen, the frame 1264 x 1440 in the middle, black around it.
 xdotool key --window "$wid" F11
@@ -147,6 +164,7 @@ if wait_geometry 527 600; then
   crop "$e2e_dir/back.png" 527x450+0+0 "$e2e_dir/topback.png"
   [ "$(differing "$e2e_dir/topback.png" "$e2e_dir/top1x.png")" = 0 ] ||
     fail "back in the window the picture differs from before"
+  at 200 100 "back from full screen"
 fi
 
 if [ -n "$keep" ]; then

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A whole game start in the real game in a private Xvfb: a coin and a start, the blinking
-# "READY!" over the maze, the muncher setting off to the left, a few turns, then Esc ending the
-# program cleanly within a second.
-# Usage: game.sh <path of glumpo>
+# "READY!" over the maze, the muncher setting off to the left, a few turns, a pause that lets the
+# X server's screensaver start and a resume that keeps it off, then Esc ending the program
+# cleanly within a second.
+# Usage: game.sh <path of glumpo> [<path of screensaver_probe>]
 set -u
 glumpo=$1
+probe=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb-session.sh"
 require_tools Xvfb xdotool import convert od
@@ -100,6 +102,31 @@ for key in Up Left Down Right; do
   hold "$key" 0.2
 done
 kill -0 "$app_pid" 2>/dev/null || fail "the game ended during the turns"
+
+# Paused, the screen may sleep as on the attract screen; played, it stays on. The screensaver is
+# set to start after a second without input (xdotool's keys are sent to the window, not typed, so
+# they count as none); each look gives it 2.5 s.
+saver_after_a_while() {
+  "$probe" reset
+  sleep 2.5
+  "$probe" state
+}
+if [ -z "$probe" ]; then
+  echo "SKIP the screensaver while paused: no screensaver_probe given"
+elif "$probe" timeout 1; then
+  hold p 0.2
+  shot "$e2e_dir/paused.png"
+  [ "$(count_exact "$e2e_dir/paused.png" 178 324 347 357 255 255 0)" -gt 100 ] ||
+    { fail "no yellow PAUSED! after P"; keep_for_inspection "$e2e_dir/paused.png"; }
+  state=$(saver_after_a_while)
+  [ "$state" = on ] || fail "paused, the screensaver did not start (it is $state)"
+  hold p 0.2
+  state=$(saver_after_a_while)
+  [ "$state" = off ] || fail "resumed, the screensaver started (it is $state)"
+  "$probe" timeout 0
+else
+  echo "SKIP the screensaver while paused: the X server has none"
+fi
 
 expect_clean_exit_after_esc
 

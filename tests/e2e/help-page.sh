@@ -17,6 +17,8 @@ folder="$e2e_dir/sp ace ü #1%41?x"
 mkdir -p "$folder" "$e2e_dir/bin"
 cp "$1" "$folder/glumpo"
 cp "$2" "$folder/how-to-play.html"
+# What it reads at start-up, so that it names no missing file.
+cp "$(dirname "$1")"/glumpopics.jpg "$(dirname "$1")"/glumpo-*.png "$folder/"
 glumpo="$folder/glumpo"
 cat >"$e2e_dir/bin/xdg-open" <<FAKE
 #!/bin/sh

@@ -63,7 +63,9 @@ for file in inside last-byte; do
   if said_within "ended early" 60; then
     sleep 0.5
     kill -0 "$app_pid" 2>/dev/null || fail "$file: the window closed by itself"
-    [ "$(wc -l < "$e2e_dir/stderr")" = 1 ] || fail "$file: said more than one line: $(cat "$e2e_dir/stderr")"
+    # A recording outlives the artwork it was made with: that note may come beside the one line.
+    [ "$(grep -vc 'recorded with other artwork' "$e2e_dir/stderr")" = 1 ] ||
+      fail "$file: said more than one line: $(cat "$e2e_dir/stderr")"
     shot "$e2e_dir/$file.png"
     echo "ok   $file: $(cat "$e2e_dir/stderr")"
     : > "$e2e_dir/stderr"

@@ -10,6 +10,9 @@ fail() {
 
 shot() { import -window "$wid" "png:$1" 2>/dev/null; }
 
+# "x y" of the window's top-left corner on the screen.
+position() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=/ { x = $2 } /^Y=/ { y = $2 } END { print x, y }'; }
+
 # "x y r g b" for each pixel of the rectangle x0..x1, y0..y1 (inclusive) of a screenshot.
 pixels() {
   local file=$1 x0=$2 y0=$3 x1=$4 y1=$5

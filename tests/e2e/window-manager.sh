@@ -24,7 +24,6 @@ start_game
 xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 0.5
 
-position() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=/ { x = $2 } /^Y=/ { y = $2 } END { print x, y }'; }
 yellow() { count_exact "$1" 38 256 479 285 255 255 0; }
 dim_yellow() { count_exact "$1" 38 256 479 285 127 127 0; }
 maker_hash() { pixels "$1" 38 496 479 520 | md5sum | cut -d' ' -f1; }

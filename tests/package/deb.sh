@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as a distribution and a user meet it: lintian reports no error and no
-# warning; installed, the menu entry's command starts the game, which finds its files; removed
-# and purged, it leaves nothing behind. The install goes into the running system, so it runs
+# The Debian package as a distribution and a user meet it: lintian, pedantic, and appstreamcli,
+# off line, report no error and no warning (their remaining notes are printed); installed, the
+# menu entry's command starts the game, which finds its files; removed and purged, it leaves
+# nothing behind. The install goes into the running system, so it runs
 # only as root, only when asked (CI=true, as on CI's fresh machine, or GLUMPO_INSTALL_TEST=1)
 # and only where no glumpo package is installed already.
 # Usage: tests/package/deb.sh <glumpo_*.deb>
@@ -15,16 +16,35 @@ fail() {
 }
 
 if command -v lintian >/dev/null 2>&1; then
-  # Errors and warnings fail; the informational tags are advice.
-  lintian --fail-on error,warning "$deb" >"${TMPDIR:-/tmp}/glumpo-lintian.$$" 2>&1
+  # Errors and warnings fail; the informational and pedantic tags are advice.
+  lintian --pedantic --display-info --fail-on error,warning "$deb" >"${TMPDIR:-/tmp}/glumpo-lintian.$$" 2>&1
   status=$?
   report=$(grep -v 'running with root privileges' "${TMPDIR:-/tmp}/glumpo-lintian.$$")
   rm -f "${TMPDIR:-/tmp}/glumpo-lintian.$$"
   [ "$status" -eq 0 ] || fail "lintian: $report"
   [ -n "$report" ] && echo "$report"
-  [ "$status" -eq 0 ] && echo "lintian: no error, no warning"
+  [ "$status" -eq 0 ] && echo "lintian --pedantic: no error, no warning"
 else
   echo "SKIP lintian: not installed"
+fi
+
+# The metadata as software centres read it, from the package itself; no network, so the links
+# it would follow cannot be checked, nor can there be any to a host that does not exist.
+if command -v appstreamcli >/dev/null 2>&1; then
+  unpacked=$(mktemp -d "${TMPDIR:-/tmp}/glumpo-unpacked.XXXXXX")
+  dpkg-deb --extract "$deb" "$unpacked"
+  metainfo=$unpacked/usr/share/metainfo/org.glumpo.glumpo.metainfo.xml
+  if [ ! -s "$metainfo" ]; then
+    fail "no metainfo in the package"
+  elif appstreamcli validate --no-net --pedantic "$metainfo" >"$unpacked/validate.log" 2>&1; then
+    echo "appstreamcli validate --no-net --pedantic: valid"
+    grep -E '^[IP]:' "$unpacked/validate.log"
+  else
+    fail "appstreamcli validate --no-net: $(cat "$unpacked/validate.log")"
+  fi
+  rm -rf "$unpacked"
+else
+  echo "SKIP appstreamcli: not installed"
 fi
 
 # Modes as a distribution ships them, whatever the builder's umask: folders 0755, files 0644,
@@ -64,7 +84,7 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -qq --no-install-recommends "$deb" </dev/null >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "apt-get install"; }
 
-entry=/usr/share/applications/org.glumpo.Glumpo.desktop
+entry=/usr/share/applications/org.glumpo.glumpo.desktop
 command=$(sed -n 's/^Exec=//p' "$entry" 2>/dev/null)
 [ -n "$command" ] || fail "no Exec line in $entry"
 [ -x /usr/games/glumpo ] || fail "no /usr/games/glumpo"

@@ -13,7 +13,10 @@ for recording in "$here"/released/*.replay; do
   name=$(basename "$recording" .replay)
   count=$((count + 1))
   status=0
-  said=$("$replay" "$recording" --out "$out/$name" 2>&1) || status=$?
+  # A released recording was made with the artwork of its day: the note that today's differs is
+  # no part of what it says.
+  said=$("$replay" "$recording" --out "$out/$name" 2>&1 | grep -v 'recorded with other artwork';
+         exit "${PIPESTATUS[0]}") || status=$?
   if [ "$status" = 0 ] && [ "$said" = "$(cat "$here/released/$name.summary")" ]; then
     echo "ok   $name plays to its summary: $said"
   elif [ "$status" = 2 ] &&

@@ -1,12 +1,14 @@
-// The desktop's one voice, heard through SDL's disk audio driver: what reaches the device file is
-// each clip at its exact length, cut off by the next clip or a silence, and nothing without a
-// device.
+// The desktop's sound, heard through SDL's disk audio driver: what reaches the device file is
+// each clip at its exact length, cut off by the next clip or a silence with a fade too short to
+// hear and too smooth to click, and nothing without a device.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +71,22 @@ std::vector<std::uint8_t> Wave(std::uint32_t rate, int bits, int channels, std::
   }
   if (data & 1)
     w.push_back(0);
+  return w;
+}
+
+// An 8-bit mono clip at the device's rate that rises to a constant level (+ or -) and falls back
+// to silence over 20 ms at either end: a clip that never clicks by itself.
+std::vector<std::uint8_t> SmoothWave(std::uint32_t frames, bool positive) {
+  std::vector<std::uint8_t> w = Wave(SdlAudio::kRate, 8, 1, frames, positive);
+  const std::size_t data = w.size() - frames - (frames & 1);
+  const std::uint32_t edge = SdlAudio::kRate / 50;
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    const std::uint32_t in = std::min(i, frames - 1 - i);
+    if (in >= edge)
+      continue;
+    const double rise = 0.5 - 0.5 * std::cos(3.14159265358979 * in / edge);
+    w[data + i] = static_cast<std::uint8_t>(std::lround(128 + (positive ? 47 : -47) * rise));
+  }
   return w;
 }
 
@@ -219,9 +237,13 @@ TEST_F(DiskAudio, AClipAtTheDeviceRateArrivesSampleForSample) {
   EXPECT_EQ(off, 0u);
 }
 
-TEST_F(DiskAudio, ANewClipCutsOffTheOneThatPlays) {
-  const std::vector<std::uint8_t> longClip = Wave(11025, 8, 1, 22050, true);   // 2 s
-  const std::vector<std::uint8_t> shortClip = Wave(11025, 8, 1, 2205, false);  // 0.2 s
+// The longest fade a cut clip may take: too short to hear as a tail.
+constexpr std::size_t kFadeLimit = SdlAudio::kRate * 5 / 1000;
+
+// Clips at the device's rate, so each level arrives exact and the fade shows sample by sample.
+TEST_F(DiskAudio, ANewClipStartsAtOnceAndTheOneItCutsFadesOut) {
+  const std::vector<std::uint8_t> longClip = Wave(SdlAudio::kRate, 8, 1, 44100, true);   // 2 s
+  const std::vector<std::uint8_t> shortClip = Wave(SdlAudio::kRate, 8, 1, 4410, false);  // 0.2 s
   ASSERT_EQ(Start().DeviceState(), SdlAudio::State::kOpen);
   audio_->PlayWave(longClip);
   std::this_thread::sleep_for(150ms);
@@ -229,16 +251,29 @@ TEST_F(DiskAudio, ANewClipCutsOffTheOneThatPlays) {
   const std::vector<std::int16_t> heard = Capture(0.15 + 0.2 + 0.4);
   const Span first = Find(heard, true);
   const Span second = Find(heard, false);
-  EXPECT_GT(first.length, 0u);
+  ASSERT_GT(first.length, 0u);
   EXPECT_LT(first.length, SdlAudio::kRate);  // well short of its 2 s
-  EXPECT_GE(second.begin, first.begin + first.length);
-  EXPECT_NEAR(static_cast<double>(second.length), 0.2 * SdlAudio::kRate, 2.0);
-  EXPECT_EQ(Audible(heard), first.length + second.length);
+  // The cut: where the long clip's level ends, as the short one comes in under its fade.
+  const std::size_t cut = first.begin + first.length;
+  const std::size_t end = second.begin + second.length;
+  ASSERT_GT(end, cut);
+  // The short clip starts at the cut and plays whole.
+  EXPECT_EQ(end - cut, 4410u);
+  // Under it the long clip only falls, and past the fade the short one's level is alone (SDL
+  // converts through floating point, which may land one step off).
+  std::size_t mixed = 0;
+  for (std::size_t i = cut; i < end; ++i) {
+    EXPECT_LE(heard[i], heard[i - 1] + 1) << "the fade only falls, at sample " << i;
+    mixed += std::abs(heard[i] - heard[end - 1]) > 1;
+  }
+  EXPECT_GT(mixed, 0u) << "no fade at all";
+  EXPECT_LE(mixed, kFadeLimit);
+  EXPECT_EQ(Audible(heard), first.length + end - cut);
 }
 
-TEST_F(DiskAudio, SilenceCutsOffTheClipAtOnceAndTheNextClipPlaysWhole) {
-  const std::vector<std::uint8_t> longClip = Wave(11025, 8, 1, 22050, true);  // 2 s
-  const std::vector<std::uint8_t> nextClip = Wave(11025, 8, 1, 1103, false);  // 0.1 s
+TEST_F(DiskAudio, SilenceFadesTheClipOutAndTheNextClipPlaysWhole) {
+  const std::vector<std::uint8_t> longClip = Wave(SdlAudio::kRate, 8, 1, 44100, true);  // 2 s
+  const std::vector<std::uint8_t> nextClip = Wave(SdlAudio::kRate, 8, 1, 2205, false);  // 0.1 s
   ASSERT_EQ(Start().DeviceState(), SdlAudio::State::kOpen);
   audio_->PlayWave(longClip);
   std::this_thread::sleep_for(150ms);
@@ -249,13 +284,79 @@ TEST_F(DiskAudio, SilenceCutsOffTheClipAtOnceAndTheNextClipPlaysWhole) {
   const std::vector<std::int16_t> heard = Capture(0.15 + 0.3 + 0.1 + 0.4);
   const Span cut = Find(heard, true);
   const Span next = Find(heard, false);
-  EXPECT_GT(cut.length, 0u);
+  ASSERT_GT(cut.length, 0u);
   EXPECT_LT(cut.length, SdlAudio::kRate);
+  // The clip's level holds until the silence, then falls to nothing within the fade.
+  std::size_t fall = cut.begin;
+  while (fall < heard.size() && heard[fall] == heard[cut.begin])
+    ++fall;
+  std::size_t quiet = fall;
+  while (quiet < heard.size() && heard[quiet] != 0) {
+    EXPECT_LE(heard[quiet], heard[quiet - 1]) << "the fade only falls, at sample " << quiet;
+    ++quiet;
+  }
+  EXPECT_LE(quiet - fall, kFadeLimit);
   // Silence between the two: the long clip did not go on after the silence.
-  EXPECT_GT(next.begin, cut.begin + cut.length + SdlAudio::kRate / 10);
-  EXPECT_NEAR(static_cast<double>(next.length), 1103.0 * 2, 2.0);
-  EXPECT_EQ(Audible(heard), cut.length + next.length);
+  EXPECT_GT(next.begin, quiet + SdlAudio::kRate / 10);
+  EXPECT_EQ(next.length, 2205u);
+  EXPECT_EQ(Audible(heard), (quiet - cut.begin) + next.length);
 }
+
+// A clip at its full level cut off by another clip, by itself (the dot's blip when the next dot
+// comes) or by a silence: no two neighbouring samples of what is heard lie further apart than
+// the clips' own smooth edges and a fade allow. A cut that drops the clip at once is a step of
+// the whole level, a click.
+enum class Cut { kAnotherClip, kTheSameClip, kSilence };
+struct CutCase {
+  const char* name;
+  Cut by;
+};
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ClipCut : public DiskAudio, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(ClipCut, HasNoStepAboveTheFadesSlope) {
+  // A 32nd of full scale: the 8-bit clips' own steps are 256, a fade over 3 ms of a level of
+  // 12000 takes under 200 a sample, a click takes the whole level.
+  constexpr int kBound = 1024;
+  const std::vector<std::uint8_t> clip = SmoothWave(2 * SdlAudio::kRate, true);    // 2 s
+  const std::vector<std::uint8_t> other = SmoothWave(SdlAudio::kRate / 5, false);  // 0.2 s
+  ASSERT_EQ(Start().DeviceState(), SdlAudio::State::kOpen);
+  audio_->PlayWave(clip);
+  std::this_thread::sleep_for(150ms);
+  switch (GetParam().by) {
+    case Cut::kAnotherClip:
+      audio_->PlayWave(other);
+      break;
+    case Cut::kTheSameClip:
+      audio_->PlayWave(clip);
+      std::this_thread::sleep_for(150ms);
+      audio_->PlayWave(clip);
+      break;
+    case Cut::kSilence:
+      audio_->Silence();
+      break;
+  }
+  const std::vector<std::int16_t> heard = Capture(0.6);
+  ASSERT_GT(Find(heard, true).length, 0u);
+  int steepest = 0;
+  std::size_t where = 0;
+  for (std::size_t i = 1; i < heard.size(); ++i)
+    if (std::abs(heard[i] - heard[i - 1]) > steepest)
+      steepest = std::abs(heard[i] - heard[i - 1]), where = i;
+  std::printf("%s: the steepest step is %d, at sample %zu\n", GetParam().name, steepest, where);
+  EXPECT_LE(steepest, kBound) << "at sample " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClipCut,
+                         ::testing::Values(CutCase{"AnotherClip", Cut::kAnotherClip},
+                                           CutCase{"TheSameClip", Cut::kTheSameClip},
+                                           CutCase{"Silence", Cut::kSilence}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(DiskAudio, ABrokenClipIsSilentAndTheNextOnePlays) {
   const std::vector<std::uint8_t> broken = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E'};

@@ -10,6 +10,7 @@ namespace glumpo {
 namespace {
 
 using namespace platform::vk;
+using platform::Activity;
 
 // Records each entry into the play loop and each end of a life or level.
 struct Recorder : play::PlayObserver {
@@ -71,11 +72,12 @@ TEST_F(ScenarioTest, OnePlayerGameFromThreeLivesBackToTheAttractScreen) {
   // The screen stays on through every life of the game, and may sleep on the attract screen.
   std::vector<bool> awakeInPlay;
   rec.onEntry = [&](int) {
-    awakeInPlay.push_back(!t.os.AwakeRequests().empty() && t.os.AwakeRequests().back());
+    awakeInPlay.push_back(!t.os.Activities().empty() &&
+                          t.os.Activities().back() == Activity::kPlaying);
   };
   Run(10 * 60 * 1000);
   EXPECT_EQ(awakeInPlay, (std::vector<bool>{true, true, true}));
-  EXPECT_EQ(t.os.AwakeRequests(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(t.os.Activities(), (std::vector<Activity>{Activity::kPlaying, Activity::kIdle}));
   ASSERT_EQ(rec.entries.size(), 3u);
   ASSERT_EQ(rec.catches.size(), 3u);
   // The first "READY!" runs 14 ticks (classic look), the others 6.
@@ -264,11 +266,29 @@ TEST_F(ScenarioTest, PausedGameRestsAndCanBeClosed) {
   Run(10 * 60 * 1000);
   EXPECT_EQ(g().Player.Paused, model::kTrue);
   EXPECT_EQ(g().Win.lblReady.caption, "PAUSED!");
-  EXPECT_EQ(t.os.AwakeRequests(), std::vector<bool>{true});  // paused is still a game
+  // Paused, the screen may sleep as on the attract screen.
+  EXPECT_EQ(t.os.Activities(), (std::vector<Activity>{Activity::kPlaying, Activity::kPaused}));
   // Every paused pass sleeps 10 ms: about 495 passes in the five seconds, not millions.
   EXPECT_LT(rec.passes, 520);
   EXPECT_GT(rec.passes, 480);
   EXPECT_EQ(t.os.Now(), rec.entries[0].ms + 5000);
+}
+
+TEST_F(ScenarioTest, ResumingAPausedGameKeepsTheScreenOnAgain) {
+  t.os.Tap(100, k5);
+  t.os.Tap(300, k1);
+  rec.onEntry = [&](int n) {
+    if (n != 1)
+      return;
+    const std::int32_t now = t.os.Now();
+    t.os.Tap(now + 50, kP);
+    t.os.Tap(now + 1000, kP);
+    t.os.Close(now + 2000);
+  };
+  Run(10 * 60 * 1000);
+  EXPECT_EQ(g().Player.Paused, model::kFalse);
+  EXPECT_EQ(t.os.Activities(),
+            (std::vector<Activity>{Activity::kPlaying, Activity::kPaused, Activity::kPlaying}));
 }
 
 TEST_F(ScenarioTest, TheSameScriptGivesTheSameGame) {

@@ -1,7 +1,8 @@
 // The browser build in a real headless Chromium (Debian's, driven by playwright-core): the attract
-// screen, a game start, steering, pause, the help link at two sizes, Esc, and the files: absent
-// ones behave as on the desktop, a listed one that is not served gives no picture. The canvas is
-// compared with the frame the game presented and with known pixels, never with stored screenshots.
+// screen, a game start, steering, pause, the help link at two sizes, Esc, a cut clip's fade, and
+// the files: absent ones behave as on the desktop, a listed one that is not served gives no
+// picture. The canvas is compared with the frame the game presented and with known pixels, never
+// with stored screenshots.
 //   node browser-test.mjs SITE_FOLDER PYTHON
 import { serve as serveWith, launchChromium } from '../../tools/web/harness.mjs';
 import { execFileSync } from 'node:child_process';
@@ -37,9 +38,11 @@ function siteWithout(names, relist) {
   return folder;
 }
 
-// A browser context whose pages get the test probes (tools/web/probes.js) before their own scripts.
-async function newContext(browser, options) {
+// A browser context whose pages get the test probes (tools/web/probes.js) before their own scripts,
+// after `before` (a script that takes something away, say) if given.
+async function newContext(browser, options, before) {
   const context = await browser.newContext(options);
+  if (before) await context.addInitScript(before);
   await context.addInitScript({ path: path.join(tools, 'probes.js') });
   return context;
 }
@@ -69,8 +72,8 @@ function installProbes() {
     return [f.data[i], f.data[i + 1], f.data[i + 2]];
   };
   window.probe = {
-    // Pixels where the canvas shows something other than the game's last frame.
-    canvasMismatch() {
+    // Pixels where the canvas shows something other than the game's last frame, now.
+    mismatchNow() {
       const f = g.presentedFrame();
       if (!f) return -1;
       const c = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -79,6 +82,11 @@ function installProbes() {
         if (c[i] !== f.data[i] || c[i + 1] !== f.data[i + 1] || c[i + 2] !== f.data[i + 2]) n++;
       }
       return n;
+    },
+    // The same once the page has drawn what was presented (at its next animation frame).
+    async canvasMismatch() {
+      await g.settled();
+      return probe.mismatchNow();
     },
     countExact(x0, y0, x1, y1, r, gr, b) {
       const f = g.presentedFrame();
@@ -126,8 +134,8 @@ function installProbes() {
   };
 }
 
-async function open(browser, address, viewport) {
-  const context = await newContext(browser, { viewport });
+async function open(browser, address, viewport, before) {
+  const context = await newContext(browser, { viewport }, before);
   const page = await context.newPage();
   const seen = watch(page);
   await page.goto(address);
@@ -276,6 +284,7 @@ async function fullGame(browser, address) {
   }, 2000);
   await page.keyboard.up('ArrowRight');
   if (left && turned) console.log(`     (from x ${left.x} to x ${turned.x} on row ${turned.y})`);
+  await presentsInPlay(page);
 
   // The page losing its focus holds the game, dimmed; the focus back lets it go on.
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
@@ -291,6 +300,8 @@ async function fullGame(browser, address) {
         await page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter) === 'none',
         'with the focus back the game goes on');
 
+  const wakeLocks = () => page.evaluate(() => Module.glumpo.wakeLocks());
+  check(await wakeLocks() === 1, 'in play the page holds one screen wake lock');
   await page.keyboard.press('p', { delay: 60 });
   await page.waitForTimeout(300);
   const pausedA = await screenshotOfCanvas(page);
@@ -298,9 +309,12 @@ async function fullGame(browser, address) {
   const pausedB = await screenshotOfCanvas(page);
   check(pausedA.equals(pausedB), 'P pauses: two screenshots 2 s apart are identical');
   check(await probe(page, 'canvasMismatch') === 0, 'paused, the canvas shows the frame the game presented');
+  check(await wakeLocks() === 0 && await page.evaluate(() => Module.glumpo.awake),
+        'paused, the page lets the screen sleep and the game still counts as on');
   await page.keyboard.press('p', { delay: 60 });
   await page.waitForTimeout(600);
   check(!(await screenshotOfCanvas(page)).equals(pausedB), 'P again resumes the game');
+  check(await wakeLocks() === 1, 'resumed, the page holds its wake lock again');
 
   await page.keyboard.press('Escape');
   await until(page, 'Esc ends the program and the page says how to start again', async () =>
@@ -312,6 +326,62 @@ async function fullGame(browser, address) {
   check(seen.failed.length === 0, `no failed request ${JSON.stringify(seen.failed)}`);
   await context.close();
   return { enhancedTitle, classicTitle };
+}
+
+// In play the game presents every 10 ms; the canvas gets the union of what changed once per
+// animation frame, in the animation frame's callback, never inside the game's frame; and whenever
+// that draw is done the canvas shows the game's last frame, whatever came in between. (Fewer
+// draws than presents depends on the machine's pace; behindAnotherTab holds a long burst to one.)
+async function presentsInPlay(page) {
+  const r = await page.evaluate(async () => {
+    const g = Module.glumpo;
+    g.draws.list.length = 0;
+    const outside = g.draws.outsideFrames, presents = g.timing.puts;
+    const mismatches = [];
+    for (let i = 0; i < 15; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 23 + 7 * i));
+      await g.settled();
+      mismatches.push(probe.mismatchNow());
+    }
+    const perFrame = new Map();
+    for (const d of g.draws.list) perFrame.set(d.frame, (perFrame.get(d.frame) || 0) + 1);
+    return { presents: g.timing.puts - presents, draws: g.draws.list.length, frames: perFrame.size,
+             outside: g.draws.outsideFrames - outside, most: Math.max(0, ...perFrame.values()), mismatches };
+  });
+  console.log(`     ${r.presents} presents, ${r.draws} draws in ${r.frames} animation frames`);
+  check(r.draws > 0 && r.outside === 0 && r.most === 1 && r.draws <= r.presents,
+        `in play the canvas is drawn once per animation frame at most, never outside one (${JSON.stringify(r)})`);
+  check(r.mismatches.every((n) => n === 0), 'each time it has drawn, the canvas shows the game\'s last frame');
+}
+
+// Behind another tab of its window the page gets few animation frames or none (headless Chromium
+// still gives one now and then; a hidden page gets none), and draws only in those, however often
+// the game presents; back in front, its first draw shows the game's last frame.
+async function behindAnotherTab(browser, address) {
+  console.log('-- behind another tab');
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 });
+  const cdp = await context.newCDPSession(page);
+  const { targetInfo } = await cdp.send('Target.getTargetInfo');
+  const tabs = await browser.newBrowserCDPSession();
+  const count = () => page.evaluate(() => ({ draws: Module.glumpo.draws.list.length, presents: Module.glumpo.timing.puts,
+                                              outside: Module.glumpo.draws.outsideFrames }));
+  await page.evaluate(() => { Module.glumpo.draws.list.length = 0; });
+  const front = await count();
+  const { targetId } = await tabs.send('Target.createTarget', { url: 'about:blank', newWindow: false,
+                                                                 browserContextId: targetInfo.browserContextId });
+  await page.waitForTimeout(300);
+  const a = await count();
+  await page.waitForTimeout(1500);
+  const b = await count();
+  await tabs.send('Target.activateTarget', { targetId: targetInfo.targetId });
+  await tabs.send('Target.closeTarget', { targetId });
+  const mismatch = await probe(page, 'canvasMismatch');
+  console.log(`     in front ${front.draws} draws; behind, 1.5 s: ${b.draws - a.draws} draws, ${b.presents - a.presents} presents`);
+  check(b.presents - a.presents >= 5 && 3 * (b.draws - a.draws) <= b.presents - a.presents && b.outside === front.outside,
+        'behind another tab the game presents and the page draws only in the few animation frames it gets');
+  check(mismatch === 0, 'back in front the canvas shows the game\'s last frame');
+  check(seen.errors.length === 0, `no console error ${JSON.stringify(seen.errors)}`);
+  await context.close();
 }
 
 async function withoutLevel1(browser, address, titles) {
@@ -401,6 +471,105 @@ async function controller(browser, address) {
   await context.close();
 }
 
+// What the oldest engines of the baseline lack, taken away before the page's scripts run.
+const takenAway = {
+  offscreenCanvas: () => {
+    delete window.OffscreenCanvas;
+    delete window.OffscreenCanvasRenderingContext2D;
+  },
+  fontBoundingBox: () => {
+    delete TextMetrics.prototype.fontBoundingBoxAscent;
+    delete TextMetrics.prototype.fontBoundingBoxDescent;
+  },
+};
+
+// The page from its start to "READY!" over the maze: what its text and pictures gave the game
+// (each distinct line measured and drawn, each picture, hashed), and whether the canvas then shows
+// the presented frame.
+async function throughAStart(browser, address, before) {
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 }, before);
+  await page.keyboard.press('5');
+  await page.waitForTimeout(100);
+  await page.keyboard.press('1');
+  await until(page, '5 then 1: "READY!" shows over the maze', async () =>
+    await probe(page, 'countExact', 178, 324, 347, 357, 255, 255, 0) > 100 && await probe(page, 'lit') > 50000, 4000);
+  const made = await page.evaluate(() => ({ text: [...new Set(Module.glumpo.made.text)].sort(),
+                                            pictures: [...new Set(Module.glumpo.made.pictures)].sort() }));
+  const mismatch = await probe(page, 'canvasMismatch');
+  await context.close();
+  return { made, mismatch, problems: seen.errors.concat(seen.failed) };
+}
+
+// Without OffscreenCanvas (Safari before 16.4) and without fontBoundingBox* (Firefox before 116)
+// the page draws every label and picture exactly as with them.
+async function olderEngines(browser, address) {
+  console.log('-- what older engines lack, taken away');
+  const reference = await throughAStart(browser, address, null);
+  const cases = [
+    ['without OffscreenCanvas', takenAway.offscreenCanvas],
+    ['without fontBoundingBox*', takenAway.fontBoundingBox],
+    ['without either', () => {
+      delete window.OffscreenCanvas;
+      delete TextMetrics.prototype.fontBoundingBoxAscent;
+      delete TextMetrics.prototype.fontBoundingBoxDescent;
+    }],
+  ];
+  for (const [what, before] of cases) {
+    const run = await throughAStart(browser, address, before);
+    const differ = (key) => run.made[key].filter((x) => !reference.made[key].includes(x))
+      .concat(reference.made[key].filter((x) => !run.made[key].includes(x)));
+    const text = differ('text'), pictures = differ('pictures');
+    check(reference.made.text.length > 20 && reference.made.pictures.length >= 2 &&
+          text.length === 0 && pictures.length === 0,
+          `${what}: every text line and picture exactly as with it (${run.made.text.length} lines, ` +
+          `${run.made.pictures.length} pictures${text.length + pictures.length ? '; differ: ' + JSON.stringify(text.concat(pictures).slice(0, 6)) : ''})`);
+    check(run.mismatch === 0 && run.problems.length === 0,
+          `${what}: the canvas shows the presented frame, no page error (${run.mismatch}, ${JSON.stringify(run.problems)})`);
+  }
+}
+
+// Whatever stops the program before it runs is told in the failure box, with what failed and the
+// browser's own words, never left at "Loading Glumpo…".
+async function failedStarts(browser, address) {
+  console.log('-- starts that fail say why');
+  const folder = siteWithout([], false);
+  const wasm = path.join(folder, 'glumpo.wasm');
+  fs.writeFileSync(wasm, Buffer.alloc(fs.statSync(wasm).size, 0x2a));  // the listed length, no wasm
+  for (const copy of ['.gz', '.br']) fs.rmSync(wasm + copy, { force: true });  // no compressed copy of the real one
+  const noWasm = await serve(folder);
+  servers.push(noWasm);
+  const cases = [
+    ['WebAssembly missing', address, () => { delete window.WebAssembly; }, /the program failed \(.*wasm/i],
+    ['a class glumpo.js needs as it loads missing', address, () => { window.MessageChannel = undefined; },
+     /glumpo\.js failed at line \d+ \(TypeError: .*MessageChannel/],
+    ['a program that does not compile', noWasm.address, null, /glumpo\.wasm failed \(CompileError: /],
+    ['an error thrown as the page fetches the first files', address, () => {
+      window.glumpoProbes = (g) => {
+        g.fileSize = () => { throw new RangeError('a fault of the test'); };
+      };
+    }, /glumpo\.js failed \(RangeError: a fault of the test\)/],
+    ['an error thrown inside the program as it starts', address, () => {
+      window.glumpoProbes = (g) => {
+        g.measureText = () => { throw new RangeError('a fault of the test'); };
+      };
+    }, /glumpo\.js failed \(RangeError: a fault of the test\)/],
+  ];
+  for (const [what, at, before, said] of cases) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+    if (before) await context.addInitScript(before);
+    const page = await context.newPage();
+    await page.goto(at);
+    await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 10000 })
+      .catch(() => {});
+    const shown = await page.evaluate(() => (document.body.classList.contains('failed') &&
+      getComputedStyle(document.getElementById('loading')).display === 'none'
+      ? document.getElementById('failed').innerText : null));
+    check(Boolean(shown) && /could not start in this browser/.test(shown) && said.test(shown) && /Try again/.test(shown),
+          `${what}: the page says what failed, in the browser's words (${JSON.stringify(shown)})`);
+    await context.close();
+  }
+}
+
 // Touches of a real duration through the DevTools protocol, as a finger gives them.
 async function finger(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -462,7 +631,9 @@ async function phone(browser, address, docs) {
   await f.tap(coin.x, coin.y);
   await page.waitForTimeout(100);
   check(await credits() !== before, 'the coin button inserts a coin');
-  check((await page.evaluate(() => Module.glumpo.sound())).started, 'audio starts at the first touch end');
+  const sound = await page.evaluate(() => Module.glumpo.sound());
+  check(sound.started && sound.state === 'running' && sound.starts.length === 1,
+        `after the first tap audio runs, the coin's clip started on it (${JSON.stringify(sound)})`);
   const one = await buttonCentre(page, 'k1');
   await f.tap(one.x, one.y);
   await until(page, 'the one-player button starts a game: "READY!" shows over the maze', async () =>
@@ -623,6 +794,120 @@ async function newBuild(browser) {
   await context.close();
 }
 
+// A cut clip fades out beneath the next one instead of stopping dead, which would click. The
+// page's audio context is made an offline one, so that what the page plays can be rendered and
+// read; two clips of a held level with smooth edges (as in the desktop's playback test) go through
+// the page's own play and silence: a clip cut by another, by itself and by a silence. No two
+// neighbouring samples of the render lie further apart than 1/32 of full scale (a clip stopped
+// dead steps by its whole level); the clip that cuts starts at once, as it sounds alone, and
+// 3 ms after each cut the cut clip is gone and its source has ended.
+async function cutClipsFade(browser, address) {
+  console.log('-- a cut clip fades out');
+  const offline = (rate) => {
+    const Offline = window.OfflineAudioContext;
+    window.AudioContext = function () {
+      window.offlineSound = new Offline(1, rate, rate);  // a second of it
+      return window.offlineSound;
+    };
+  };
+  const { context, page, seen } = await open(browser, address, { width: 800, height: 700 },
+                                             { content: `(${offline})(48000);` });
+  await page.keyboard.press('Shift');  // a gesture the game ignores: the context, no clip
+  await page.waitForTimeout(100);
+  const r = await page.evaluate(async () => {
+    const g = Module.glumpo, audio = window.offlineSound;
+    if (!audio) return { error: 'no audio context' };
+    // 22050 Hz, 8 bits, mono: a held level (+ or -) with 20 ms cosine edges.
+    const kRate = 22050, kLevel = 47;
+    const samples = (frames, sign) => Array.from({ length: frames }, (_, i) => {
+      const edge = kRate / 50, inside = Math.min(i, frames - 1 - i);
+      const rise = inside >= edge ? 1 : 0.5 - 0.5 * Math.cos(Math.PI * inside / edge);
+      return Math.round(128 + sign * kLevel * rise);
+    });
+    const wave = (data) => {
+      const bytes = new Uint8Array(44 + data.length + (data.length & 1));
+      const v = new DataView(bytes.buffer);
+      const tag = (at, t) => { for (let i = 0; i < 4; ++i) bytes[at + i] = t.charCodeAt(i); };
+      tag(0, 'RIFF'); v.setUint32(4, bytes.length - 8, true); tag(8, 'WAVE');
+      tag(12, 'fmt '); v.setUint32(16, 16, true); v.setUint16(20, 1, true); v.setUint16(22, 1, true);
+      v.setUint32(24, kRate, true); v.setUint32(28, kRate, true); v.setUint16(32, 1, true);
+      v.setUint16(34, 8, true); tag(36, 'data'); v.setUint32(40, data.length, true);
+      bytes.set(data, 44);
+      const ptr = _malloc(bytes.length);
+      HEAPU8.set(bytes, ptr);
+      return { ptr, length: bytes.length };
+    };
+    const longData = samples(2 * kRate, 1), otherData = samples(kRate / 5, -1);
+    const long = wave(longData), other = wave(otherData);
+    const cuts = [];
+    const at = (t, what) => audio.suspend(t).then(() => {
+      cuts.push(Math.round(audio.currentTime * audio.sampleRate));
+      what();
+      audio.resume();
+    });
+    g.play(long.ptr, long.length);
+    at(0.15, () => g.play(other.ptr, other.length));  // cut by another clip
+    at(0.45, () => g.play(long.ptr, long.length));    // nothing to cut: the other has ended
+    at(0.6, () => g.play(long.ptr, long.length));     // cut by itself
+    at(0.8, () => g.silence());                       // cut by a silence
+    const out = (await audio.startRendering()).getChannelData(0);
+    await new Promise((resolve) => setTimeout(resolve, 200));  // for the sources' ended events
+    const s = g.sound();
+    // The other clip and the long one, each alone from its start, as references.
+    const alone = async (data) => {
+      const c = new OfflineAudioContext(1, audio.length, audio.sampleRate);
+      const b = new AudioBuffer({ length: data.length, numberOfChannels: 1, sampleRate: kRate });
+      b.copyToChannel(Float32Array.from(data, (x) => (x - 128) / 128), 0);
+      const s = c.createBufferSource();
+      s.buffer = b;
+      s.connect(c.destination);
+      s.start();
+      return (await c.startRendering()).getChannelData(0);
+    };
+    const refOther = await alone(otherData), refLong = await alone(longData);
+    let steepest = 0, where = 0;
+    for (let i = 1; i < out.length; ++i) {
+      const d = Math.abs(out[i] - out[i - 1]);
+      if (d > steepest) { steepest = d; where = i; }
+    }
+    // After a cut and its fade (and a render quantum to spare) only the new clip is heard.
+    const settle = Math.ceil(0.003 * audio.sampleRate) + 128;
+    const differ = (from, to, ref, start) => {
+      let most = 0;
+      for (let i = from; i < to; ++i) most = Math.max(most, Math.abs(out[i] - (ref ? ref[i - start] : 0)));
+      return most;
+    };
+    const [c1, c2, c3, c4] = cuts;
+    return {
+      cuts, rate: audio.sampleRate, steepest, where,
+      levels: cuts.map((c) => out[c - 1]),                       // what each cut cut
+      afterOther: differ(c1 + settle, c2, refOther, c1),         // the other, alone
+      afterItself: differ(c3 + settle, c4, refLong, c3),         // the long clip anew, alone
+      afterSilence: differ(c4 + settle, out.length, null, 0),    // nothing
+      asked: s.asked.length, starts: s.starts.length,
+      ended: s.starts.filter((x) => x.endedAt > 0).length, playing: s.playing,
+    };
+  });
+  const level = 47 / 128;
+  check(r.cuts && r.cuts.length === 4 && r.asked === 4 && r.starts === 4,
+        `four clips asked for and started, the render's four moments reached ` +
+        `(${r.error || `${r.asked} asked, ${r.starts} started, cuts at ${JSON.stringify(r.cuts)}`})`);
+  if (r.cuts && r.cuts.length === 4) {
+    const cutAt = [r.levels[0], r.levels[2], r.levels[3]];
+    check(cutAt.every((x) => Math.abs(x - level) < 0.01),
+          `each cut comes while the cut clip holds its level ${level.toFixed(3)} (${cutAt.map((x) => x.toFixed(3))})`);
+    console.log(`figures: the steepest step of the render is ${r.steepest.toFixed(4)} of full scale, ` +
+                `at ${(r.where / r.rate * 1000).toFixed(1)} ms (cuts at ${r.cuts.map((c) => (c / r.rate * 1000).toFixed(1))} ms)`);
+    check(r.steepest <= 1 / 32, `no step between two samples above 1/32 of full scale (${r.steepest.toFixed(4)})`);
+    check(r.afterOther < 1e-6 && r.afterItself < 1e-6,
+          `3 ms after a cut the new clip sounds as it does alone, started at once (${r.afterOther}, ${r.afterItself})`);
+    check(r.afterSilence === 0 && r.ended === 4 && !r.playing,
+          `3 ms after a silence nothing sounds, every clip's source has ended (${r.afterSilence}, ${r.ended} ended)`);
+  }
+  check(seen.errors.length === 0, `no console error ${JSON.stringify(seen.errors)}`);
+  await context.close();
+}
+
 const servers = [];
 const browser = await launchChromium();
 try {
@@ -634,6 +919,7 @@ try {
     await phone(browser, whole.address, null);
   } else {
     await controller(browser, whole.address);
+    await cutClipsFade(browser, whole.address);
     const docs = process.env.GLUMPO_UPDATE_DOCS === '1' ? path.resolve(tools, '../../docs') : null;
     await phone(browser, whole.address, docs);
     await widerPhone(browser, whole.address, docs);
@@ -645,6 +931,9 @@ try {
     const unserved = await serve(siteWithout(['level1.jpg'], false));
     servers.push(unserved);
     await listedNotServed(browser, unserved.address, titles);
+    await behindAnotherTab(browser, whole.address);
+    await olderEngines(browser, whole.address);
+    await failedStarts(browser, whole.address);
   }
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));

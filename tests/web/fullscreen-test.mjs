@@ -1,7 +1,8 @@
 // Full screen in the page, in headless Chromium at 1920 x 1080: the frame fills the height by the
 // desktop's rule (common/Scaling), and its pixels stay crisp: a stretch of what the screen shows
 // is compared with the game's presented frame scaled by that rule (whole pixels first, then
-// smoothly down) and with the same frame blurred straight to the size.
+// smoothly down) and with the same frame blurred straight to the size; with OffscreenCanvas and
+// without it.
 //   node fullscreen-test.mjs SITE_FOLDER
 import { serve, launchChromium } from '../../tools/web/harness.mjs';
 import path from 'node:path';
@@ -52,15 +53,16 @@ function scaled(f, shownW, shownH, whole, x0, y0, w, h) {
 
 const meanDifference = (a, b) => a.reduce((sum, v, i) => sum + Math.abs(v - b[i]), 0) / a.length;
 
-const browser = await launchChromium();
-const server = await serve(site);
-try {
-  console.log('-- full screen at 1920 x 1080');
+// Also without OffscreenCanvas (Safari before 16.4): the enlarged frame then goes through an
+// ordinary canvas element, and must look the same.
+async function fullscreen(browser, address, how, before) {
+  console.log(`-- full screen at 1920 x 1080${how}`);
   const context = await browser.newContext({ viewport: { width: 1920, height: 1080 },
                                              screen: { width: 1920, height: 1080 } });
+  if (before) await context.addInitScript(before);
   await context.addInitScript({ path: path.join(tools, 'probes.js') });
   const page = await context.newPage();
-  await page.goto(server.address);
+  await page.goto(address);
   await page.waitForFunction(() => window.Module && Module.glumpo && Module.glumpo.firstPaintMs > 0);
   await page.waitForTimeout(800);  // the attract screen complete
   const outside = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().height);
@@ -79,7 +81,8 @@ try {
   check(shown.height >= 0.9 * 1080, `the frame fills at least nine tenths of the height (${shown.height} of 1080)`);
   check(Math.abs(shown.width / shown.height - frame.w / frame.h) < 0.01, 'in the frame\'s proportions');
   // Crisp: a stretch of the screen (the title and the help line) against the rule's pixels.
-  const f = await page.evaluate(() => {
+  const f = await page.evaluate(async () => {
+    await Module.glumpo.settled();
     const p = Module.glumpo.presentedFrame();
     return { width: p.width, height: p.height, data: Array.from(p.data) };
   });
@@ -88,7 +91,8 @@ try {
   const shot = await page.screenshot({ clip: { x: shown.left + x0, y: shown.top + y0, width: w, height: h } });
   const seen = await page.evaluate(async (png) => {
     const bitmap = await createImageBitmap(new Blob([new Uint8Array(png)], { type: 'image/png' }));
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    const canvas = Object.assign(document.createElement('canvas'), { width: bitmap.width, height: bitmap.height });
+    const c = canvas.getContext('2d');
     c.drawImage(bitmap, 0, 0);
     const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
     const out = [];
@@ -101,7 +105,9 @@ try {
   console.log(`     mean difference per channel: ${toSharp.toFixed(2)} from the rule's pixels, ` +
               `${toBlurred.toFixed(2)} from the frame blurred to the size`);
   check(toSharp < 0.5 && toSharp < toBlurred / 2, 'the pixels are the rule\'s: crisp, not blurred');
-  if (process.env.GLUMPO_SCREENSHOTS) await page.screenshot({ path: `${process.env.GLUMPO_SCREENSHOTS}/fullscreen-1920.png` });
+  if (process.env.GLUMPO_SCREENSHOTS) {
+    await page.screenshot({ path: `${process.env.GLUMPO_SCREENSHOTS}/fullscreen-1920${before ? '-plain' : ''}.png` });
+  }
   await page.keyboard.press('F11');
   await page.waitForTimeout(300);
   const back = await page.evaluate(() => [document.getElementById('screen').getBoundingClientRect().height,
@@ -109,6 +115,16 @@ try {
   check(back[0] === frame.h && back[1] === frame.w, `out of full screen again: 1x, drawn at 1x (${back.join(', ')})`);
   check(await probeMismatch(page) === 0, 'and the canvas shows the frame the game presented');
   await context.close();
+}
+
+const browser = await launchChromium();
+const server = await serve(site);
+try {
+  await fullscreen(browser, server.address, '', null);
+  await fullscreen(browser, server.address, ' without OffscreenCanvas', () => {
+    delete window.OffscreenCanvas;
+    delete window.OffscreenCanvasRenderingContext2D;
+  });
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));
 } finally {
@@ -117,7 +133,8 @@ try {
 }
 
 async function probeMismatch(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    await Module.glumpo.settled();
     const f = Module.glumpo.presentedFrame();
     const c = document.getElementById('screen');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;

@@ -16,8 +16,9 @@ function check(ok, what) {
   return ok;
 }
 
-async function phone(browser, address, viewport) {
+async function phone(browser, address, viewport, before) {
   const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  if (before) await context.addInitScript(before);
   await context.addInitScript({ path: path.join(tools, 'probes.js') });
   const page = await context.newPage();
   const errors = [];
@@ -127,6 +128,53 @@ async function pauseTaps(browser, address) {
   }
   check(p.errors.length === 0, `no console error ${JSON.stringify(p.errors)}`);
   await p.context.close();
+}
+
+// The first COIN tap sounds. A touch's press lets no page start sound, its release does: the
+// audio context is made at the press (suspended) and the coin's clip started on it at once; the
+// release resumes it and the clip plays through. A resume() that never settles, as Firefox's
+// without a sound device, holds up nothing: each later tap still counts and starts its clip.
+async function firstTap(browser, address) {
+  const cases = [
+    ['', null],
+    [' with a resume() that never settles', () => {
+      AudioContext.prototype.resume = () => new Promise(() => {});
+    }],
+  ];
+  for (const [how, before] of cases) {
+    console.log(`-- the first tap${how}`);
+    const p = await phone(browser, address, { width: 360, height: 740 }, before);
+    const sound = () => p.page.evaluate(() => Module.glumpo.sound());
+    const credits = () => p.page.evaluate(() => Module.glumpo.presentedFrame().data.subarray(4 * 527 * 557, 4 * 527 * 582).join());
+    check(!(await sound()).started, `no audio context before the first tap${how}`);
+    const coin = await p.centre('k5');
+    const shown = await credits();
+    await p.touch('touchStart', [{ x: coin.x, y: coin.y }]);
+    await p.page.waitForTimeout(250);
+    const held = await sound();
+    const releasedAt = await p.page.evaluate(() => performance.now());
+    await p.touch('touchEnd', []);
+    if (!before) {
+      check(held.started && held.starts.length === 1 && held.starts[0].at < releasedAt,
+            `the press made the context and started the coin's clip on it, before the release (${JSON.stringify(held)})`);
+      const clip = held.starts[0] || { duration: 0 };
+      await p.page.waitForTimeout(clip.duration * 1000 + 400);
+      const after = await sound();
+      const played = after.starts[0] || {};
+      check(after.state === 'running' && played.endedAt > releasedAt &&
+            played.endedAt - releasedAt < clip.duration * 1000 + 300,
+            `the release resumed it and the clip played through (${JSON.stringify(after)})`);
+    } else {
+      await p.page.waitForTimeout(200);
+      await p.tap('k5', 60);
+      await p.page.waitForTimeout(200);
+      const after = await sound();
+      check(after.starts.length === 2 && await credits() !== shown,
+            `both taps counted and started their clips (${after.starts.length} clips, state ${after.state})`);
+    }
+    check(p.errors.length === 0, `no console error ${JSON.stringify(p.errors)}`);
+    await p.context.close();
+  }
 }
 
 // The frames' pace while a finger touches the screen: the longest gap between two frames of play
@@ -241,6 +289,7 @@ async function landscape(browser, address) {
 const browser = await launchChromium();
 const server = await serve(site);
 try {
+  await firstTap(browser, server.address);
   await pauseTaps(browser, server.address);
   await framesUnderAFinger(browser, server.address);
   await landscape(browser, server.address);

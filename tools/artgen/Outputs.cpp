@@ -40,12 +40,16 @@ Bytes Classic() {
 }
 
 constexpr std::array kOutputs = {
-    Output{"glumpopics.jpg", Sheet},  Output{"level1.jpg", Level<1>},   Output{"level2.jpg", Level<2>},
-    Output{"level3.jpg", Level<3>},   Output{"level4.jpg", Level<4>},   Output{"level5.jpg", Level<5>},
-    Output{"level6.jpg", Level<6>},   Output{"level7.jpg", Level<7>},   Output{"level8.jpg", Level<8>},
-    Output{"levelold.gif", Classic},  Output{"glumpo-16.png", Icon<16>}, Output{"glumpo-32.png", Icon<32>},
-    Output{"glumpo-48.png", Icon<48>}, Output{"glumpo-64.png", Icon<64>}, Output{"glumpo-128.png", Icon<128>},
-    Output{"glumpo-256.png", Icon<256>},
+    Output{"glumpopics.jpg", Sheet},     Output{"level1.jpg", Level<1>},
+    Output{"level2.jpg", Level<2>},      Output{"level3.jpg", Level<3>},
+    Output{"level4.jpg", Level<4>},      Output{"level5.jpg", Level<5>},
+    Output{"level6.jpg", Level<6>},      Output{"level7.jpg", Level<7>},
+    Output{"level8.jpg", Level<8>},      Output{"levelold.gif", Classic},
+    Output{"glumpo-16.png", Icon<16>},   Output{"glumpo-24.png", Icon<24>},
+    Output{"glumpo-32.png", Icon<32>},   Output{"glumpo-48.png", Icon<48>},
+    Output{"glumpo-64.png", Icon<64>},   Output{"glumpo-128.png", Icon<128>},
+    Output{"glumpo-192.png", Icon<192>}, Output{"glumpo-256.png", Icon<256>},
+    Output{"glumpo-512.png", Icon<512>},
 };
 
 }  // namespace

@@ -53,8 +53,9 @@ void GhostSkirtPath(cairo_t* cr, int f) {
   cairo_close_path(cr);
 }
 
-// Bright bodies get a dark edge of their own hue, so a ghost never dissolves into a wall of its
-// colour; the deep blue frightened body gets a light one, so it pops on dark walls as well.
+// Every body gets a dark edge of its own hue, so a ghost never dissolves into a wall of its
+// colour. The frightened body is a light blue: the classic look's walls are a deep blue, and a
+// deep blue ghost would melt into them where it crosses one.
 struct GhostColours {
   std::uint32_t light, base, shade, edge;
 };
@@ -64,7 +65,7 @@ constexpr GhostColours kGhostColours[4] = {
     {0xC8FFFF, 0x30D8F0, 0x1488A8, 0x001A26},  // cyan
     {0xFFE0A0, 0xFF9A24, 0xC06410, 0x2A1000},  // orange
 };
-constexpr GhostColours kFrightColours = {0x7890FF, 0x3A54FF, 0x2232C8, 0xF4F6FF};
+constexpr GhostColours kFrightColours = {0xD0DAFF, 0x8CA2FF, 0x6A80F6, 0x080C34};
 constexpr std::uint32_t kEyesEdge = 0x0A0C2A;
 constexpr std::uint32_t kMuncherEdge = 0x2A1400;
 constexpr std::uint32_t kItemEdge = 0x1A0C06;
@@ -151,10 +152,10 @@ void DrawGhostCharacter(cairo_t* cr, int i, int d) {
   }
 }
 
-// The frightened face: small pale eyes under worried brows and a trembling mouth.
+// The frightened face: small dark eyes under worried brows and a trembling mouth.
 void DrawWorriedFace(cairo_t* cr, int d) {
   const double lookX = 0.8 * kDirX[d], lookY = 0.8 * kDirY[d];
-  constexpr std::uint32_t kFace = 0xFFECE0;
+  constexpr std::uint32_t kFace = 0x141C5C;
   SetRgb(cr, kFace);
   for (const double ex : {11.0, 21.0}) {
     cairo_arc(cr, ex + lookX, 13.0 + lookY, 2.1, 0, 2 * kPi);

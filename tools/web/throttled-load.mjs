@@ -1,8 +1,8 @@
 // A first visit on a slow link, as the browser test and the figures measure it: Chromium's
 // network emulation (1.6 Mbit/s down, 150 ms latency, no cache), the times from navigation to the
 // first paint, to the complete attract screen (its bottom lines drawn: "CREDIT" and the keys), and
-// from coin and start, pressed as soon as it shows, to the maze; and every request with its start
-// and its bytes, as the network saw them.
+// from coin and start, pressed as soon as it shows, to the maze; and every request with its start,
+// its bytes, its connection and its Content-Encoding, as the network saw them.
 export const kLink = { latencyMs: 150, downBitsPerSecond: 1.6e6, upBitsPerSecond: 0.75e6 };
 
 export async function throttledLoad(browser, address) {
@@ -22,6 +22,14 @@ export async function throttledLoad(browser, address) {
     if (origin === null) origin = e.timestamp;
     const name = decodeURIComponent(new URL(e.request.url).pathname.replace(/^\//, '')) || 'index.html';
     requests.set(e.requestId, { name, startMs: (e.timestamp - origin) * 1000, endMs: null, bytes: 0 });
+  });
+  // Which connection brought each answer, and compressed how.
+  cdp.on('Network.responseReceived', (e) => {
+    const r = requests.get(e.requestId);
+    if (!r) return;
+    r.connection = e.response.connectionId;
+    const encoding = Object.keys(e.response.headers).find((h) => h.toLowerCase() === 'content-encoding');
+    r.encoding = encoding ? e.response.headers[encoding] : '';
   });
   cdp.on('Network.loadingFinished', (e) => {
     const r = requests.get(e.requestId);

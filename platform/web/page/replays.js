@@ -25,8 +25,9 @@
     '#replays:hover, #replays:focus-within { opacity: 1; }',
     '#replays button, #replay-note button { font: inherit; color: #fff; background: #222;',
     '  border: 1px solid #666; border-radius: 4px; padding: 0.3em 0.8em; cursor: pointer; }',
-    '#replays [hidden], #replay-note[hidden] { display: none; }',
+    '#replays [hidden], #replay-note[hidden], body.failed #replays { display: none; }',
     ':fullscreen #replays { display: none; }',
+    ':-webkit-full-screen #replays { display: none; }',  // Safari before 16.4
     '#replay-note { position: fixed; left: 0; right: 0; bottom: 0; z-index: 6; margin: 0; padding: 0.8em;',
     '  text-align: center; background: rgba(0, 0, 0, 0.85); }',
     '#replay-note.alone { top: 0; display: flex; flex-direction: column; justify-content: center;',
@@ -199,6 +200,7 @@
   }
   async function deflated(bytes) {
     if (typeof CompressionStream !== 'function') return bytes;
+    // eslint-disable-next-line compat/compat -- checked here
     const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
@@ -356,6 +358,7 @@
       throw new Error('this browser cannot open a compressed replay link; open it in another one');
     }
     try {
+      // eslint-disable-next-line compat/compat -- checked here
       const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate'));
       return await readCapped(stream);
     } catch (e) {
