@@ -1,16 +1,22 @@
 // Label text: the font finder picks the file, SDL2_ttf rasterises one line of it.
 #include "platform/sdl/SdlText.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "platform/common/ProgramFiles.h"
 
 namespace glumpo::sdl {
 
 using platform::FontFace;
 
-SdlText::SdlText() : ready_(TTF_Init() == 0) {}
+SdlText::SdlText(common::FileReport* report) : report_(report), ready_(TTF_Init() == 0) {}
 
 SdlText::~SdlText() {
   fonts_.clear();
+  streams_.clear();
   if (ready_)
     TTF_Quit();
 }
@@ -27,9 +33,29 @@ TTF_Font* SdlText::Font(FontFace face, int pixelSize) {
   }
   FontHandle font;
   // SDL_ttf's default of 72 dpi makes its point size the em size in pixels.
-  if (file->second)
-    font.reset(TTF_OpenFontIndex(file->second->path.c_str(), pixelSize, file->second->index));
+  if (file->second) {
+    if (SDL_RWops* stream = Stream(file->second->path)) {
+      // SDL_ttf takes the font to begin where the stream stands, which another size's reads of
+      // the same file have moved.
+      SDL_RWseek(stream, 0, RW_SEEK_SET);
+      font.reset(TTF_OpenFontIndexRW(stream, 0, pixelSize, file->second->index));
+      if (!font && report_ != nullptr)
+        report_->Failed(file->second->path, std::string("no font: ") + TTF_GetError());
+    }
+  }
   return fonts_.emplace(key, std::move(font)).first->second.get();
+}
+
+SDL_RWops* SdlText::Stream(const std::string& path) {
+  if (const auto found = streams_.find(path); found != streams_.end())
+    return found->second.get();
+  // Opened here rather than by SDL_ttf, so a failure has the system's reason.
+  StreamHandle stream;
+  if (std::FILE* opened = std::fopen(path.c_str(), "rbe"))
+    stream.reset(SDL_RWFromFP(opened, SDL_TRUE));
+  else if (report_ != nullptr)
+    report_->Failed(path, std::strerror(errno));
+  return streams_.emplace(path, std::move(stream)).first->second.get();
 }
 
 platform::TextImage SdlText::RenderText(FontFace face, int pixelSize, std::string_view text) {
