@@ -22,9 +22,10 @@ EM_JS(void, web_test_key, (int vk, int ms), {
   };
   if (ms > 0) setTimeout(press, ms); else press();
 });
-// Read at the next animation frame, after the page's own draw of what was presented before.
+// Read after the page's own draw of what was presented before, at the next animation frame when
+// one is still to come (waiting for one at every pixel would take a frame each).
 EM_ASYNC_JS(int, web_test_pixel, (int x, int y), {
-  await new Promise((resolve) => requestAnimationFrame(resolve));
+  if (Module.glumpo.drawPending()) await new Promise((resolve) => requestAnimationFrame(resolve));
   const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
   return (d[0] << 16) | (d[1] << 8) | d[2];
 });

@@ -636,6 +636,8 @@
       draw();
     });
   };
+  // Whether a present still waits for its animation frame (the test driver reads after it).
+  g.drawPending = () => drawBooked;
   // The display goes (the program's end): what it presented last is drawn, and its pixels let go.
   g.displayGone = () => {
     draw();

@@ -33,7 +33,8 @@ for file in "$out"/*.replay; do
     echo $? > "$out/$name.$tool.status"
   done
   status=$(cat "$out/$name.wasm.status")
-  said=$(cat "$out/$name.wasm.said")
+  # The note that the recording was made with other artwork than today's comes beside its line.
+  said=$(grep -v 'recorded with other artwork' "$out/$name.wasm.said")
   if { [ "$status" != 0 ] && [ "$status" != 2 ]; } || [ "$(wc -l <<< "$said")" != 1 ]; then
     echo "FAIL $name: the wasm tool exited $status and said: $(head -c 600 <<< "$said")"
     failed=1
