@@ -210,6 +210,7 @@
 
   // ---- Files
   g.listing = new Map();  // served file name -> bytes, made at build time
+  g.integrity = new Map();  // served file name -> its digest ("sha256-..."), from the listing
   g.stages = [];          // the game's files in the order to fetch them (the listing's)
   g.build = '';
   const fetched = new Map();  // name -> Promise of its bytes (null when it cannot be had)
@@ -223,9 +224,31 @@
   // A download whose bytes stop coming for this long counts as failed, as an absent file does;
   // a slow download that keeps moving is never cut.
   const kStallMs = 5000;
+  // Whether the bytes read are the listed ones, by the listing's digest. Subresource Integrity
+  // hashes them, on the bytes already read (a blob: address): crypto.subtle is missing on plain-http
+  // hosts, and a fetch that carries the digest itself gives its body only once it is whole, so
+  // neither its stall nor its length could be watched.
+  async function listedBytes(name, bytes) {
+    if (name === 'files.json') return true;
+    await listing.catch(() => {});
+    const digest = g.integrity.get(name);
+    if (!digest) return true;
+    const address = URL.createObjectURL(new Blob([bytes]));
+    try {
+      await (await fetch(address, { integrity: digest })).arrayBuffer();
+      return true;
+    } catch (e) {
+      return false;
+    } finally {
+      URL.revokeObjectURL(address);
+    }
+  }
+  const kNotListed = 'its bytes are not the listed ones';
   // Resolves to { bytes } or { why } (plain words). `limit` gives the listed length, or undefined
   // while it is not known yet: a read stops there, and what a refused body brought is let go.
-  async function download(name, limit) {
+  // `reload` asks past the browser's cache, whose copy may be the bad one (revalidated, a 304
+  // keeps it).
+  async function download(name, limit, reload) {
     const listed = () => (typeof limit === 'function' ? limit() : limit);
     const stop = new AbortController();
     let timer = 0;
@@ -244,7 +267,8 @@
     let length = 0;
     try {
       const r = await Promise.race([
-        fetch(encodeURIComponent(name).replace(/%2F/g, '/'), { signal: stop.signal }), deadline()]);
+        fetch(encodeURIComponent(name).replace(/%2F/g, '/'),
+              { signal: stop.signal, cache: reload ? 'reload' : 'default' }), deadline()]);
       if (!r) throw new Error('stalled');
       if (r.status !== 200) return { why: 'the server answered ' + r.status + (r.statusText ? ' ' + r.statusText : '') };
       const declared = Number(r.headers.get('Content-Length'));
@@ -281,6 +305,8 @@
       bytes.set(part, at);
       at += part.byteLength;
     }
+    parts.length = 0;
+    if (!(await listedBytes(name, bytes))) return { why: kNotListed };
     return { bytes };
   }
   // One of the program's own files cannot be had: the console and the page say which and why.
@@ -293,7 +319,7 @@
   // could not be loaded.
   async function downloadOrFail(name, limit) {
     let got = await download(name, limit);
-    if (!got.bytes) got = await download(name, limit);
+    if (!got.bytes) got = await download(name, limit, true);
     if (!got.bytes) failed(name, got.why);
     return got.bytes;
   }
@@ -301,11 +327,14 @@
   function fetchFile(name) {
     let p = fetched.get(name);
     if (!p) {
-      p = download(name, g.listing.get(name)).then((got) => {
-        if (got.bytes && got.bytes.length > 0) return got.bytes;
-        console.warn('glumpo: ' + name + ' refused: ' + (got.why || 'it is empty') + '; the game goes on without it');
-        return null;
-      });
+      // Artwork whose digest fails is asked for once more past the cache, then left out.
+      p = download(name, g.listing.get(name))
+        .then((got) => (got.why === kNotListed ? download(name, g.listing.get(name), true) : got))
+        .then((got) => {
+          if (got.bytes && got.bytes.length > 0) return got.bytes;
+          console.warn('glumpo: ' + name + ' refused: ' + (got.why || 'it is empty') + '; the game goes on without it');
+          return null;
+        });
       fetched.set(name, p);
     }
     return p;
@@ -809,6 +838,10 @@
     g.build = String(l.build || '');
     const files = l.files || {};
     for (const name of Object.keys(files)) g.listing.set(name, Number(files[name]));
+    const digests = l.integrity && typeof l.integrity === 'object' ? l.integrity : {};
+    for (const name of Object.keys(digests)) {
+      if (typeof digests[name] === 'string') g.integrity.set(name, digests[name]);
+    }
     g.stages = Array.isArray(l.stages) ? l.stages.filter(Array.isArray) : [];
     listingKnown = true;
   });

@@ -536,6 +536,8 @@ async function failedStarts(browser, address) {
   const wasm = path.join(folder, 'glumpo.wasm');
   fs.writeFileSync(wasm, Buffer.alloc(fs.statSync(wasm).size, 0x2a));  // the listed length, no wasm
   for (const copy of ['.gz', '.br']) fs.rmSync(wasm + copy, { force: true });  // no compressed copy of the real one
+  // Listed anew, so that these are the listed bytes: what fails is the compile, not the digest.
+  execFileSync(python, [path.join(tools, 'listing.py'), folder]);
   const noWasm = await serve(folder);
   servers.push(noWasm);
   const cases = [

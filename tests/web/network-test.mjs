@@ -306,14 +306,195 @@ async function artworkFails(browser) {
   await server.stop();
 }
 
+// Answers of the listed length with the wrong bytes (a flipped run in the middle). The wasm: the
+// page asks once more past its cache, then names it and why; once the server is right, a reload
+// recovers although the browser's cache held the bad copy (revalidated, a 304 keeps it). A maze
+// picture: left out with a word on the console, never kept by the worker, and the good copy is
+// what a reload gets.
+async function poisonedFiles(browser) {
+  console.log('-- answers of the right length with the wrong bytes');
+  const folder = copyOfSite();
+  const server = await startTestServer(folder);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const warnings = [];
+  page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  server.faults.set('/glumpo.wasm', { poison: true });
+  await page.goto(server.address);
+  await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 15000 }).catch(() => {});
+  const text = await page.evaluate(() => (document.body.classList.contains('failed')
+    ? document.getElementById('failed').innerText : null));
+  check(text && /glumpo\.wasm/.test(text) && /its bytes are not the listed ones/.test(text),
+        `a poisoned wasm: the page names it and why (${JSON.stringify(text)})`);
+  const asked = server.requests('/glumpo.wasm');
+  check(asked.length >= 2 && asked.some((e) => /no-cache/.test(e.cache)),
+        `its second try asks past the browser's cache (${asked.map((e) => e.status + ' ' + (e.cache || '-')).join(', ')})`);
+  server.faults.clear();
+  let from = server.log.length;
+  await page.reload();
+  const recovered = await painted(page, 15000).then(() => true, () => false);
+  console.log('     the reload asked for the wasm: ' +
+              server.requests('/glumpo.wasm', from).map((e) => e.status + ' ' + (e.cache || '-')).join(', '));
+  check(recovered && !(await page.evaluate(() => document.body.classList.contains('failed'))),
+        'once the server is right, a reload starts the game');
+  await context.close();
+
+  // The program's script: its tag carries its digest, and the browser runs no other bytes.
+  const scripted = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page1 = await scripted.newPage();
+  server.faults.set('/glumpo.js', { poison: true });
+  await page1.goto(server.address);
+  await page1.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 15000 }).catch(() => {});
+  const said = await page1.evaluate(() => (document.body.classList.contains('failed')
+    ? document.getElementById('failed').innerText : null));
+  check(said && /glumpo\.js/.test(said) && /not the listed ones/.test(said),
+        `a poisoned glumpo.js is not run: the page names it (${JSON.stringify(said)})`);
+  server.faults.clear();
+  await scripted.close();
+
+  const second = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page2 = await second.newPage();
+  page2.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  server.faults.set('/level1.jpg', { poison: true });
+  await page2.goto(server.address);
+  await painted(page2);
+  const kept = await keptFiles(page2);
+  for (let i = 0; i < 50 && !warnings.some((w) => /level1\.jpg refused/.test(w)); i++) await page2.waitForTimeout(100);
+  check(warnings.some((w) => /level1\.jpg refused: its bytes are not the listed ones/.test(w)),
+        'a poisoned maze picture: the console says which and why');
+  check(!kept.includes('level1.jpg') && kept.includes('glumpo.wasm'), 'the worker does not keep it, and keeps the rest');
+  server.faults.clear();
+  warnings.length = 0;
+  from = server.log.length;
+  await page2.reload();
+  await painted(page2);
+  await page2.waitForTimeout(3000);  // the later stages come after the first paint
+  const listed = listingOf(folder).files['level1.jpg'];
+  const after = server.requests('/level1.jpg', from);
+  console.log('     the reload asked for the picture: ' + after.map((e) => e.status + ' ' + e.bytes + ' ' + (e.cache || '-')).join(', '));
+  check(after.some((e) => e.status === 200 && e.bytes === listed) && !warnings.some((w) => /level1\.jpg/.test(w)),
+        'once the server is right, a reload gets the good picture');
+  await second.close();
+  await server.stop();
+}
+
+// A script that never finishes coming: the page gives it up after its deadline and says which.
+// A replay to watch that stalls, or that declares more bytes than a replay can have: refused with
+// the real figures, the long one before its body is read.
+async function deadlines(browser) {
+  console.log('-- scripts and replays that stall or are too long');
+  const folder = copyOfSite();
+  const huge = 50 * 1024 * 1024;
+  fs.writeFileSync(path.join(folder, 'huge.replay'), '');
+  fs.truncateSync(path.join(folder, 'huge.replay'), huge);
+  fs.writeFileSync(path.join(folder, 'stalled.replay'), Buffer.alloc(4096, 0x47));
+  const server = await startTestServer(folder);
+  server.faults.set('/glumpo.js', { stallAfter: 1000 });
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const t0 = Date.now();
+  await page.goto(server.address, { waitUntil: 'commit' });
+  await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 40000 }).catch(() => {});
+  const said = await page.evaluate(() => (document.body.classList.contains('failed')
+    ? document.getElementById('failed').innerText : null));
+  console.log(`     a stalled glumpo.js is given up after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+  check(said && /glumpo\.js/.test(said) && /has not come in \d+ s/.test(said),
+        `a stalled glumpo.js: the page says so (${JSON.stringify(said)})`);
+  server.faults.clear();
+  await context.close();
+
+  const note = async (query) => {
+    const watcher = await browser.newContext({ viewport: { width: 800, height: 700 } });
+    const p = await watcher.newPage();
+    const began = Date.now();
+    await p.goto(server.address + query, { waitUntil: 'commit' });
+    await p.waitForFunction(() => /could not be fetched/.test((document.getElementById('replay-note') || {}).textContent || ''),
+                            null, { timeout: 30000 }).catch(() => {});
+    const text = await p.evaluate(() => (document.getElementById('replay-note') || {}).textContent || null);
+    await watcher.close();
+    return { text, seconds: (Date.now() - began) / 1000 };
+  };
+  server.faults.set('/stalled.replay', { stallAfter: 100 });
+  const stalled = await note('?watch=stalled.replay');
+  console.log(`     a stalled replay is given up after ${stalled.seconds.toFixed(1)} s`);
+  check(/could not be fetched: no bytes came for \d+ s/.test(stalled.text || ''), `a stalled ?watch= is said so (${stalled.text})`);
+  const from = server.log.length;
+  const long = await note('?watch=huge.replay');
+  const sent = server.requests('/huge.replay', from).map((e) => e.bytes);
+  console.log(`     the ${huge}-byte replay: ${sent.join(', ')} bytes sent`);
+  check(new RegExp(`could not be fetched: it is ${huge} bytes long, and a replay is at most \\d+`).test(long.text || ''),
+        `an oversized ?watch= is refused with its figures (${long.text})`);
+  check(sent.length > 0 && Math.max(...sent) < huge / 2, 'refused at its declared length, before its body came whole');
+  await server.stop();
+}
+
+// A new build deployed while a lone tab plays: it is offered once that game is over (the tab asks
+// for it then), never during the game, and taken it runs.
+async function newBuildWhileALoneTabPlays(browser) {
+  console.log('-- a new build while a lone tab plays');
+  const folder = copyOfSite();
+  const server = await startTestServer(folder);
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await context.newPage();
+  const errors = errorsOf(page);
+  await page.goto(server.address);
+  await painted(page);
+  await keptFiles(page);
+  const oldBuild = await page.evaluate(() => Module.glumpo.build);
+  for (const key of ['5', '1']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(150);
+  }
+  await page.waitForFunction(() => Module.glumpo.awake, null, { timeout: 10000 });
+  await new Promise((r) => setTimeout(r, 1100));  // file dates go by the second
+  fs.appendFileSync(path.join(folder, 'how-to-play.html'), '<!-- the next build -->\n');
+  execFileSync(python, [listingTool, folder, '--worker', workerTemplate]);
+  const newBuild = listingOf(folder).build;
+  // Left alone, the game ends by itself; meanwhile the offer must not show.
+  let offeredInPlay = false;
+  const t0 = Date.now();
+  while (await page.evaluate(() => Module.glumpo.awake) && Date.now() - t0 < 200000) {
+    offeredInPlay = offeredInPlay || await page.evaluate(() => document.body.classList.contains('update'));
+    await page.waitForTimeout(250);
+  }
+  const over = Date.now();
+  console.log(`     the game ended after ${((over - t0) / 1000).toFixed(1)} s`);
+  check(!offeredInPlay, 'no offer while the game is on');
+  const offered = await page.waitForFunction(() => document.body.classList.contains('update') &&
+    getComputedStyle(document.getElementById('update')).display !== 'none', null, { timeout: 20000 })
+    .then(() => true, () => false);
+  console.log(`     offered ${((Date.now() - over) / 1000).toFixed(1)} s after the game over`);
+  check(offered, 'after its game over the lone tab offers the new version');
+  // Taken once it stands still to be clicked (the game-over screens come and go under it).
+  let taken = !offered;
+  for (let i = 0; i < 5 && !taken; i++) {
+    taken = await page.click('#update', { timeout: 3000 }).then(() => true, (e) => {
+      console.log('     not clicked yet: ' + e.message.split('\n').slice(0, 12).join(' / '));
+      return false;
+    });
+  }
+  let now = oldBuild;
+  for (let i = 0; i < 40 && now !== newBuild; i++) {
+    await page.waitForTimeout(250);
+    now = await page.evaluate(() => Module.glumpo.build).catch(() => now);
+  }
+  check(now === newBuild, `taken, the offer runs the new build (${now})`);
+  check(errors.length === 0, `no console error ${JSON.stringify(errors)}`);
+  await context.close();
+  await server.stop();
+}
+
 const browser = await launchChromium();
 try {
+  await poisonedFiles(browser);
+  await deadlines(browser);
   await programFilesFail(browser);
   await artworkFails(browser);
   await slowLink(browser);
   await firstVisit(browser);
   await badAnswersAtInstall(browser);
   await newBuildWhileAnotherTabPlays(browser);
+  await newBuildWhileALoneTabPlays(browser);
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));
 } finally {

@@ -157,10 +157,12 @@ try {
         `Copy link puts the game's link on the clipboard and says how long it is (${told})`);
   console.log(`     (the ${bytes.length}-byte recording as a link: ${link.length} characters)`);
   console.log('-- watched from the site, from a chosen file and from the link');
-  const [fromSite, fromFile, fromLink] = await Promise.all([
+  // A link made where the browser has no CompressionStream carries the bytes as they are.
+  const [fromSite, fromFile, fromLink, fromRawLink] = await Promise.all([
     watchedAt(context, server.address + '?watch=game.replay'),
     watchedFromFile(live.page, saved, 200000),
     watchedAt(context, link),
+    watchedAt(context, server.address + '#watch=' + bytes.toString('base64url')),
   ]);
   check(fromSite.title === 'Glumpo (replay)', `the page's title says it is a replay (${fromSite.title})`);
   check(/The replay has ended/.test(fromSite.text || ''), `?watch= plays it to its end (${fromSite.text})`);
@@ -174,6 +176,8 @@ try {
   console.log('-- links');
   check(/The replay has ended/.test(fromLink.text || '') && fromLink.rows === live.rows,
         `the link watches the same game to the same score rows (${fromLink.text})`);
+  check(/The replay has ended/.test(fromRawLink.text || '') && fromRawLink.rows === live.rows,
+        `an uncompressed link watches it too (${fromRawLink.text})`);
   const body = link.slice(link.indexOf('#watch=') + 7);
   const damaged = [
     ['cut in two', body.slice(0, body.length >> 1)],

@@ -17,6 +17,7 @@ const types = {
 //   { stallAfter: n }          the file's headers and first n bytes, then nothing, never an end
 //   { endless: true }          a 200 of filler bytes that never ends (until the reader goes)
 //   { delayMs: n }             the file as it is, after n ms
+//   { poison: true }           the file's length and dates, with bytes in its middle flipped
 export async function startTestServer(folder) {
   const faults = new Map();
   const log = [];  // { path, status, bytes, at } of every response, in the order they began
@@ -75,6 +76,9 @@ export async function startTestServer(folder) {
       return;
     }
     const bytes = fs.readFileSync(file);
+    if (fault && fault.poison) {
+      for (let i = bytes.length >> 1; i < Math.min(bytes.length, (bytes.length >> 1) + 64); ++i) bytes[i] ^= 0xa5;
+    }
     entry.status = 200;
     res.writeHead(200, {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',

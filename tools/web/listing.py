@@ -15,7 +15,9 @@ of its last listing that are still there.
 
 A page (index.html) with a preload block (<!-- preload --> ... <!-- /preload -->) gets it written
 anew: hints for everything the attract screen waits for, so the browser asks for all of it from
-the page's first bytes: the program's script and wasm, the listing, the fonts and the first stage.
+the page's first bytes: the program's script and wasm, the listing, the fonts and the first stage. Its script tags, and
+the hints for them, get each script's digest as their integrity, so the browser runs no script
+whose bytes are not the listed ones.
 
 Last, every file of a type that compresses gets its precompressed copies beside it, NAME.gz
 (gzip at its best, no name or time inside, so the same files give the same bytes) and NAME.br
@@ -43,6 +45,8 @@ WORKER = "sw.js"
 PAGE = "index.html"
 PRELOAD = re.compile(r"(<!-- preload -->\n)(.*?)(<!-- /preload -->)", re.S)
 SCRIPT = re.compile(r'<script src="([^"]+)"')
+# A script tag's address and the digest written after it, if any, to be written anew.
+SCRIPT_TAG = re.compile(r'(<script src="([^"]+)")(?: integrity="[^"]*")?')
 MANIFEST = re.compile(r'<link rel="manifest" href="([^"]+)"')
 # The copies a host may send in a file's place, by their Content-Encoding.
 COPIES = {"gzip": ".gz", "br": ".br"}
@@ -51,10 +55,19 @@ COMPRESSIBLE = (".html", ".js", ".json", ".wasm", ".webmanifest", ".css", ".svg"
 ICON = re.compile(r'<link rel="icon" href="([^"]+)"')
 
 
-def preload_hints(names, first_stage, page_scripts=(), browser_fetched=()):
+def digest_of(path):
+    """A file's SHA-256 in the form Subresource Integrity takes."""
+    with open(path, "rb") as f:
+        return "sha256-" + base64.b64encode(hashlib.sha256(f.read()).digest()).decode()
+
+
+def preload_hints(names, first_stage, page_scripts=(), browser_fetched=(), digests=None):
     """The <link rel=preload> lines for the page, in the order the attract screen needs them.
     `browser_fetched` are files the browser asks for on its own (the manifest's icons) in a mode
-    no fetch hint matches: hinted, they would come twice, so the page asks for them itself."""
+    no fetch hint matches: hinted, they would come twice, so the page asks for them itself.
+    `digests` are the scripts' (name -> integrity): a script hint carries its tag's digest, which
+    the browser needs equal to reuse what the hint fetched."""
+    digests = digests or {}
     # The program first: its script and its wasm, which everything else waits for; then the
     # page's other scripts, which run in their order before or after it and so hold it up
     # unless they arrive as early.
@@ -67,8 +80,12 @@ def preload_hints(names, first_stage, page_scripts=(), browser_fetched=()):
     hints += [(n, "fetch") for n in names if n.endswith(".woff")]
     hints += [(n, "fetch") for n in first_stage if n not in browser_fetched]
     # All as fetch: the page reads each with fetch() (fonts too), which a hint must match.
+    def attributes(n, kind):
+        if kind == "fetch":
+            return " crossorigin"
+        return ' integrity="%s"' % digests[n] if n in digests else ""
     return "\n".join('<link rel="preload" href="%s" as="%s"%s>'
-                     % (urllib.parse.quote(n), kind, " crossorigin" if kind == "fetch" else "")
+                     % (urllib.parse.quote(n), kind, attributes(n, kind))
                      for n, kind in hints)
 
 
@@ -97,8 +114,16 @@ def write_preloads(folder, names, first_stage):
     with open(path, encoding="utf-8") as f:
         page = f.read()
     scripts = [urllib.parse.unquote(n) for n in SCRIPT.findall(page)]
-    hints = preload_hints(names, first_stage, scripts, manifest_icons(folder, page))
-    written = PRELOAD.sub(lambda m: m.group(1) + hints + "\n" + m.group(3), page, count=1)
+    # The page's scripts and the program's, each checked by the browser against its digest.
+    named = set(scripts) | {n[:-len(".wasm")] + ".js" for n in names if n.endswith(".wasm")}
+    digests = {n: digest_of(os.path.join(folder, n)) for n in named if n in names}
+
+    def tag(m):
+        name = urllib.parse.unquote(m.group(2))
+        return m.group(1) + (' integrity="%s"' % digests[name] if name in digests else "")
+    written = SCRIPT_TAG.sub(tag, page)
+    hints = preload_hints(names, first_stage, scripts, manifest_icons(folder, page), digests)
+    written = PRELOAD.sub(lambda m: m.group(1) + hints + "\n" + m.group(3), written, count=1)
     if written != page:
         with open(path, "w", encoding="utf-8") as f:
             f.write(written)

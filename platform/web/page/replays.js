@@ -297,12 +297,57 @@
     return 2;
   }
   // The bytes of an address of this site, no more than a recording can hold and one byte.
+  // A replay whose bytes stop coming for this long is given up, as the page's own files are.
+  const kStallMs = 5000;
+  // The replay at `address`, refused with the figures when it is longer than any recording: at
+  // its declared length, before any of its body is read, where no encoding makes that length
+  // another than the bytes'; else as soon as the bytes read pass the limit.
   async function fetchCapped(address) {
-    const response = await fetch(address);
-    if (!response.ok) throw new Error('the site answered ' + response.status);
-    return readCapped(response.body);
+    const stop = new AbortController();
+    let timer = 0;
+    const deadline = () => new Promise((resolve, reject) => {
+      clearTimeout(timer);
+      timer = setTimeout(() => {
+        reject(new Error('no bytes came for ' + kStallMs / 1000 + ' s'));  // told before the abort's own error
+        stop.abort();
+      }, kStallMs);
+    });
+    const max = limit();
+    try {
+      const response = await Promise.race([fetch(address, { signal: stop.signal }), deadline()]);
+      if (!response.ok) throw new Error('the site answered ' + response.status);
+      const declared = Number(response.headers.get('Content-Length'));
+      if (!response.headers.get('Content-Encoding') && declared > max) {
+        stop.abort();
+        throw new Error('it is ' + declared + ' bytes long, and a replay is at most ' + max);
+      }
+      const parts = [];
+      let size = 0;
+      const reader = response.body.getReader();
+      for (;;) {
+        const step = await Promise.race([reader.read(), deadline()]);
+        if (step.done) break;
+        parts.push(step.value);
+        size += step.value.length;
+        if (size > max) {
+          stop.abort();
+          reader.cancel().catch(() => {});
+          throw new Error('it is longer than the ' + max + ' bytes a replay is at most');
+        }
+      }
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const p of parts) {
+        bytes.set(p, at);
+        at += p.length;
+      }
+      return bytes;
+    } finally {
+      clearTimeout(timer);
+    }
   }
-  // A stream's bytes, no more than a recording can hold and one byte.
+  // A stream's bytes (a link's, as it unpacks), no more than a recording can hold and one byte,
+  // which the reader then refuses as too large.
   async function readCapped(stream) {
     const cap = limit() + 1;
     const parts = [];
