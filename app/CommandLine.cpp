@@ -28,8 +28,9 @@ constexpr std::string_view kUsage =
     "\n"
     "Options:\n"
     "  --record FILE    play as usual and write the run to FILE as it goes\n"
-    "  --watch FILE     show a recorded run at its own pace, with its sounds; your keys do\n"
-    "                   not reach it (Esc or closing the window ends it; F10 and F11 work)\n"
+    "  --watch FILE     show a recorded run at its own pace, with its sounds, as a video:\n"
+    "                   Space or P pause, Up and Down the speed (1x to 8x), Right and Left\n"
+    "                   jump 10 s, Home starts again, Esc ends it; F10 and F11 work\n"
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n";
 

@@ -2,13 +2,16 @@
 // game runs under a recorder whose run the page keeps, so that the player can save a game after
 // it ends; to watch, a player answers the game from the recording the page read, with the page's
 // display, text and audio. When the program ends (Esc), the page is told, so that it can say how
-// to start again. Only main catches: the game ends by an exception, and so does a watch.
+// to start again. Only main and the watch catch: the game ends by an exception, and so does a
+// watch.
 #include <optional>
 #include <string>
 
+#include "app/WatchedWindow.h"
 #include "app/GameOverWatch.h"
 #include "frontend/Game.h"
 #include "platform/common/RecordingParts.h"
+#include "platform/common/Watching.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebReplays.h"
 
@@ -50,26 +53,16 @@ int main() {
     case web::PageAsks::kNothing:
       return 0;
     case web::PageAsks::kWatch: {
-      std::optional<common::RecordingReader> reader;
+      common::PlayerOptions options;
+      options.warn = [](const std::string& warning) { web::ReportWatchWarning(warning); };
+      options.mark = [](const common::WatchMark& mark) { web::ReportWatchMark(mark); };
       try {
-        reader.emplace(web::RecordingToWatch());
-      } catch (const common::RecordingError& e) {
-        web::ReportWatchEnd(web::WatchEnd::kUnreadable, e.what());
-        return 0;
-      }
-      common::Player player(real, *reader,
-                            {[](const std::string& warning) { web::ReportWatchWarning(warning); }});
-      // The game asks its first questions as it is made: a recording may end before it shows.
-      try {
-        frontend::Game game(player.Services());
-        frontend::RunWindow(game);
-        web::ReportWatchEnd(web::WatchEnd::kComplete);
-      } catch (const frontend::ProgramClosed&) {
-        web::ReportWatchEnd(web::WatchEnd::kComplete);  // the recorded run ended with its Esc
-      } catch (const common::WatchEnded&) {
+        common::Watch watch(real, web::RecordingToWatch(), std::move(options));
+        const bool left = watch.Run(app::WatchedWindow::Make, [](bool complete) {
+          web::ReportWatchEnd(complete ? web::WatchEnd::kComplete : web::WatchEnd::kEarly);
+        });
+        if (left)
         web::ReportWatchEnd(web::WatchEnd::kLeft);
-      } catch (const common::RecordingEnd& end) {
-        web::ReportWatchEnd(end.complete ? web::WatchEnd::kComplete : web::WatchEnd::kEarly);
       } catch (const common::RecordingError& e) {
         web::ReportWatchEnd(web::WatchEnd::kUnreadable, e.what());
       }

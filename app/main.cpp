@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WatchedWindow.h"
 #include "app/GameOverWatch.h"
 #include "frontend/Game.h"
 #include "platform/common/Printable.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
+#include "platform/common/Watching.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -84,37 +86,24 @@ int Record(platform::Platform real, common::RecordingFile& out, const std::strin
   return recorder.Stopped() || closed ? 1 : 0;
 }
 
-// After the run the window keeps its last picture until the watcher closes it.
-void HoldUntilLeft(platform::Platform real) {
-  for (;;) {
-    while (const std::optional<platform::InputEvent> e = real.events.NextEvent()) {
-      if (common::EndsWatch(*e)) return;
-    }
-    real.events.WaitForEvent(real.clock.NowMs() + 250);
-  }
-}
-
-int Watch(platform::Platform real, common::RecordingReader& reader, const std::string& file) {
+// The recording under the watcher's controls, until the watcher leaves.
+int Watch(platform::Platform real, std::vector<std::uint8_t> recording, const std::string& file) {
   const std::string name = common::Printable(file);
-  common::Player player(real, reader, {[](const std::string& warning) {
-                          std::fprintf(stderr, "glumpo: %s\n", warning.c_str());
-                        }});
-  // The game asks its first questions as it is made: a recording may end before the window shows.
+  common::PlayerOptions options;
+  options.warn = [](const std::string& warning) {
+    std::fprintf(stderr, "glumpo: %s\n", warning.c_str());
+  };
   try {
-    frontend::Game game(player.Services());
-    Run(game);
-  } catch (const common::WatchEnded&) {
-    return 0;
-  } catch (const common::RecordingEnd& end) {
-    if (!end.complete)
-      std::fprintf(stderr, "glumpo: %s: the replay ended early (the file is cut short)\n",
-                   name.c_str());
+    common::Watch watch(real, std::move(recording), std::move(options));
+    watch.Run(app::WatchedWindow::Make, [&](bool complete) {
+      if (!complete)
+        std::fprintf(stderr, "glumpo: %s: the replay ended early (the file is cut short)\n",
+                     name.c_str());
+    });
   } catch (const common::RecordingError& e) {
     std::fprintf(stderr, "glumpo: %s: %s\n", name.c_str(), e.what());
     return 2;
   }
-  if (player.Shown())
-    HoldUntilLeft(real);
   return 0;
 }
 
@@ -142,10 +131,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::optional<common::RecordingReader> watched;
+  std::optional<std::vector<std::uint8_t>> watched;
   if (!line.watch.empty()) {
     try {
-      watched.emplace(common::LoadRecordingFile(line.watch));
+      watched = common::LoadRecordingFile(line.watch);
     } catch (const common::RecordingError& e) {
       std::fprintf(stderr, "glumpo: %s: %s\n", common::Printable(line.watch).c_str(), e.what());
       return 2;
@@ -160,7 +149,8 @@ int main(int argc, char** argv) {
   }
   if (recording)
     return Record(backend->Services(), *recording, line.record);
-  if (watched) return Watch(backend->Services(), *watched, line.watch);
+  if (watched)
+    return Watch(backend->Services(), std::move(*watched), line.watch);
   frontend::Game game(backend->Services());
   Run(game);
   return 0;

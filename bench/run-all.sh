@@ -27,6 +27,10 @@ echo
 echo "== the picture decoder over the costliest pictures the limits let through"
 "$build/glumpo-decode-bench" || echo "glumpo-decode-bench failed"
 
+echo
+echo "== a watch's jump back, which replays the game unshown from its start (target: well under 1 s)"
+"$build/glumpo-watch-bench" || echo "glumpo-watch-bench failed"
+
 missing=
 for tool in Xvfb xdotool import convert od; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"

@@ -11,6 +11,7 @@ import { launch, engineNames } from '../tools/web/engines.mjs';
 import { throttledLoad, kLink } from '../tools/web/throttled-load.mjs';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import zlib from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -216,6 +217,109 @@ function replays(native, wasm) {
 const replayAt = args.indexOf('--replays');
 if (replayAt >= 0 && !enginesOnly) replays(args[replayAt + 1], args[replayAt + 2]);
 
+// A watch in the page: what a jump back costs (a fresh game replayed unshown from the start) when
+// the watch is 1, 10 and 30 minutes in, best of three, and how long the links of ten minutes of
+// busy play and of a ten-minute pause are. The recordings come from the native replay tool: the
+// bot's games for the jumps; for the links a player who taps arrows every 100 to 400 ms, holding
+// each with the keyboard's auto-repeat, and one who pauses for ten minutes.
+async function watchFigures(browser, native, address) {
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'glumpo-watch-bench-'));
+  const record = (script, until, extra = []) => {
+    const file = path.join(out, 'run.replay');
+    fs.rmSync(file, { force: true });
+    execFileSync(native, [script, '--until', String(until), '--folder', site, '--out', out, '--record', file]
+      .concat(extra));
+    return fs.readFileSync(file);
+  };
+  const link = (bytes) => '#watch=' + zlib.deflateSync(bytes).toString('base64url');
+  const page = await (await browser.newContext({ viewport: { width: 1000, height: 700 } })).newPage();
+  const note = () => page.evaluate(() => (document.getElementById('frame-note') || {}).textContent || '');
+  const press = (code) => page.evaluate((c) => {
+    window.dispatchEvent(new KeyboardEvent('keydown', { code: c, key: c }));
+    window.dispatchEvent(new KeyboardEvent('keyup', { code: c, key: c }));
+  }, code);
+  // From the key to the end of the jump it starts: the marks the watch shows (a jump's may come
+  // and go within one task, which the page's class would not show), timed as they come.
+  await page.context().addInitScript(() => {
+    window.glumpoMarks = [];
+    const hook = setInterval(() => {
+      const r = window.Module && Module.glumpoReplays;
+      if (!r || !r.mark) return;
+      clearInterval(hook);
+      const mark = r.mark;
+      r.mark = (text, at, end, speed, state) => {
+        window.glumpoMarks.push({ t: performance.now(), seeking: (state & 2) !== 0 });
+        mark(text, at, end, speed, state);
+      };
+    }, 1);
+  });
+  const jump = (code) => page.evaluate((c) => new Promise((resolve) => {
+    const from = window.glumpoMarks.length;
+    const t0 = performance.now();
+    window.dispatchEvent(new KeyboardEvent('keydown', { code: c, key: c }));
+    window.dispatchEvent(new KeyboardEvent('keyup', { code: c, key: c }));
+    const look = () => {
+      const marks = window.glumpoMarks.slice(from);
+      const began = marks.findIndex((m) => m.seeking);
+      const landed = began < 0 ? null : marks.slice(began).find((m) => !m.seeking);
+      if (landed) resolve(landed.t - t0);
+      else setTimeout(look, 5);
+    };
+    look();
+  }), code);
+  const bot = path.join(root, 'tests/web/scripts/bot-normal.txt');
+  const figures = [];
+  for (const minutes of [1, 10, 30]) {
+    const bytes = record(bot, minutes * 60000 + 30000, ['--bot']);
+    let best = Infinity, start = Infinity;
+    for (let run = 0; run < 3; run++) {
+      const t0 = Date.now();
+      await page.goto(address + '?run=' + run + link(bytes));
+      await page.waitForFunction(() => /REPLAY/.test((document.getElementById('frame-note') || {}).textContent || ''),
+                                 null, { timeout: 120000, polling: 10 });
+      start = Math.min(start, Date.now() - t0);
+      await press('Space');
+      for (let i = 0; i < minutes * 6; i++) await jump('ArrowRight');
+      best = Math.min(best, await jump('ArrowLeft'));
+    }
+    figures.push(`${minutes} min ${f(best, 0)} ms`);
+    console.log(`  a watch of ${minutes}:30 (${bytes.length} bytes) starts after ${f(start, 0)} ms ` +
+                `(the page's load and the whole recording played unshown once; last: ${await note()})`);
+  }
+  console.log(`a jump back in the page, best of three: ${figures.join(', ')}; target well under 1 s`);
+
+  // Busy play: the arrows changed every 150 to 600 ms, each held until the next, with the
+  // keyboard's auto-repeat (after 660 ms, 25 a second, X's defaults); a coin and a start each minute.
+  let seed = 12345;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const arrows = ['left', 'right', 'up', 'down'];
+  const lines = [];
+  for (let t = 100; t < 600000; t += 60000) lines.push(`${t} down 5`, `${t + 50} up 5`, `${t + 200} down 1`, `${t + 250} up 1`);
+  for (let t = 3000; t < 600000;) {
+    const key = arrows[Math.floor(random() * 4)];
+    const hold = 150 + Math.floor(random() * 450);
+    lines.push(`${t} down ${key}`);
+    for (let r = 660; r < hold; r += 40) lines.push(`${t + r} down ${key}`);
+    lines.push(`${t + hold} up ${key}`);
+    t += hold + 1;
+  }
+  const busyScript = path.join(out, 'busy.txt');
+  fs.writeFileSync(busyScript, lines.sort((a, b) => parseInt(a) - parseInt(b)).join('\n') + '\n');
+  const busy = record(busyScript, 600000);
+  const pauseScript = path.join(out, 'pause.txt');
+  fs.writeFileSync(pauseScript, ['100 down 5', '150 up 5', '300 down 1', '350 up 1', '8000 down p', '8100 up p',
+                                 '608000 down p', '608100 up p'].join('\n') + '\n');
+  const pause = record(pauseScript, 612000);
+  for (const [what, bytes] of [['ten minutes of busy play', busy], ['a ten-minute pause', pause]]) {
+    const fragment = link(bytes);
+    const full = (address + fragment).length;
+    console.log(`the link of ${what}: ${bytes.length} bytes of recording, ${fragment.length - 7} characters ` +
+                `of deflated base64url, ${full} characters with this address`);
+  }
+  await page.context().close();
+  fs.rmSync(out, { recursive: true, force: true });
+}
+
 // A first visit on a slow link (tools/web/throttled-load.mjs), the median of a few.
 async function slowLink(browser, address) {
   const loads = [];
@@ -322,6 +426,7 @@ try {
       await slowLink(browser, server.address);
       await startup(browser, server.address);
       await inPlay(browser, server.address);
+      if (replayAt >= 0) await watchFigures(browser, args[replayAt + 1], server.address);
     } finally {
       await browser.close();
       server.stop();

@@ -15,6 +15,8 @@ namespace glumpo::platform {
 // Windows-style virtual-key codes, the numbers the game's key handler compares with.
 namespace vk {
 inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kHome = 36;
 inline constexpr int kLeft = 37;
 inline constexpr int kUp = 38;
 inline constexpr int kRight = 39;
@@ -158,6 +160,10 @@ class Display {
   // outlives the display and holds what was shown until the next Present, so a backend may
   // repaint from it instead of keeping a copy.
   virtual void Present(const Image& frame, std::span<const Rect> dirty) = 0;
+  // Whether a frame presented now is seen: a watch that runs the game on to a later time says
+  // no, and the frame need not be composed until it is seen again (composing changes nothing the
+  // game does). Every display that shows what it is given says yes.
+  virtual bool Shows() { return true; }
   // A short line of the program's own, shown beside the game and never over it, until the next
   // note; an empty one takes it away. It tells what the game cannot: that the recording stopped,
   // or (for a watch) the replay's pace and place. A window draws it in the frame's right margin,

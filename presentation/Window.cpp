@@ -409,8 +409,18 @@ void Window::Refresh(PictureBox& box) {
 }
 
 void Window::PresentPending() {
-  if (dirty_.empty()) {
+  if (dirty_.empty() && !unseen_) {
     return;
+  }
+  if (!display_.Shows()) {
+    // Nobody looks: the frame is composed whole once somebody does.
+    unseen_ = true;
+    dirty_.clear();
+    return;
+  }
+  if (unseen_) {
+    unseen_ = false;
+    dirty_.assign(1, Rect{0, 0, kWindowWidth, kWindowHeight});
   }
   for (const Rect& r : dirty_) {
     Compose(r);

@@ -129,6 +129,8 @@ class Window {
   std::vector<platform::Rect> dirty_;
   std::map<std::pair<platform::FontFace, int>, int> digitWidths_;
   int scoreStep_ = 0;  // how many sizes below their own the scores were drawn last
+  // Changes presented while the display showed nothing, so not yet composed into the frame.
+  bool unseen_ = false;
 };
 
 }  // namespace glumpo::presentation

@@ -1,4 +1,4 @@
-// The recorder's and the player's parts.
+// The recorder's part.
 #include "platform/common/RecordingParts.h"
 
 #include "platform/common/DeadlineQueue.h"
@@ -146,95 +146,6 @@ std::optional<platform::Image> Recorder::DecodePicture(std::span<const std::uint
   }
   Write(a, {Ask::kPicture});
   return picture;
-}
-
-Player::Player(platform::Platform real, RecordingReader& reader, PlayerOptions options)
-    : real_(real), reader_(reader), options_(std::move(options)), offset_(real.clock.NowMs()) {}
-
-void Player::PaceTo(std::int32_t recordedMs) {
-  const auto target = static_cast<std::int32_t>(static_cast<std::uint32_t>(recordedMs) +
-                                                static_cast<std::uint32_t>(offset_));
-  for (;;) {
-    while (const std::optional<platform::InputEvent> e = real_.events.NextEvent()) {
-      if (EndsWatch(*e)) throw WatchEnded{};
-    }
-    if (MsUntil(target, real_.clock.NowMs()) <= 0) return;
-    real_.events.WaitForEvent(target);
-  }
-}
-
-std::int32_t Player::NowMs() {
-  return reader_.Next({Ask::kNow}).clock;
-}
-
-void Player::SleepMs(int ms) {
-  PaceTo(reader_.Next({Ask::kSleep, ms}).clock);
-}
-
-void Player::WaitForEvent(std::int32_t deadlineMs) {
-  PaceTo(reader_.Next({Ask::kWait, deadlineMs}).clock);
-}
-
-platform::KeyState Player::PollKey(int keyCode) {
-  return reader_.Next({Ask::kKey, keyCode}).key;
-}
-
-bool Player::EventPending() {
-  return reader_.Next({Ask::kPending}).yes;
-}
-
-std::optional<platform::InputEvent> Player::NextEvent() {
-  return reader_.Next({Ask::kEvent}).event;
-}
-
-int Player::ShowCursor(bool show) {
-  const int count = reader_.Next({Ask::kCursor, show ? 1 : 0}).cursor;
-  real_.cursor.ShowCursor(show);  // the pointer shows and hides as it did
-  return count;
-}
-
-bool Player::ProgramFileExists(std::string_view name) {
-  return reader_.Next({Ask::kExists, name}).yes;
-}
-
-void Player::WarnOtherArtwork(std::string_view what) {
-  if (warned_) return;
-  warned_ = true;
-  if (options_.warn) {
-    options_.warn("recorded with other artwork (" + std::string(what) +
-                  " differs); the replay may look different");
-  }
-}
-
-std::optional<std::vector<std::uint8_t>> Player::ReadProgramFile(std::string_view name,
-                                                                 std::size_t maxBytes) {
-  const FileRead recorded = reader_.Next({Ask::kRead, name, maxBytes}).read;
-  if (recorded.length == 0) return std::nullopt;  // the run had no such file
-  std::optional<std::vector<std::uint8_t>> bytes = real_.files.ReadProgramFile(name, maxBytes);
-  const bool same = bytes && bytes->size() == recorded.length && Digest(*bytes) == recorded.digest;
-  if (!same) WarnOtherArtwork(name);
-  // The run had the file: whatever is here now, the game gets one, as it did.
-  return bytes ? std::move(bytes) : std::vector<std::uint8_t>{};
-}
-
-std::optional<platform::Image> Player::DecodePicture(std::span<const std::uint8_t> file) {
-  const Answer recorded = reader_.Next({Ask::kPicture});
-  if (recorded.width == 0) return std::nullopt;  // it did not decode in the run
-  std::optional<platform::Image> picture = real_.pictures.DecodePicture(file);
-  if (picture && picture->width == recorded.width && picture->height == recorded.height)
-    return picture;
-  if (picture) WarnOtherArtwork("a picture");
-  const auto pixels = static_cast<std::size_t>(recorded.width) * recorded.height;
-  return platform::Image{recorded.width, recorded.height, std::vector<std::uint32_t>(pixels, 0u)};
-}
-
-std::string Player::ProgramFileAddress(std::string_view name) {
-  return real_.files.ProgramFileAddress(name);
-}
-
-void Player::SetWindowIdentity(std::string_view,
-                               std::span<const std::vector<std::uint8_t>> iconPngs) {
-  real_.desktop.SetWindowIdentity(options_.caption, iconPngs);
 }
 
 }  // namespace glumpo::common

@@ -1,6 +1,5 @@
-// The recorder and the player: parts that sit on any backend's services. The recorder passes
-// every question on and writes down the answer; the player answers from a recording, while the
-// backend's own display, text, audio and pictures show and sound the run.
+// The recorder: a part that sits on any backend's services, passes every question on and writes
+// down the answer. Its counterpart, the player, is in Watching.h.
 #pragma once
 
 #include <cstdint>
@@ -87,82 +86,6 @@ class Recorder final : public platform::Backend,
   RecorderOptions options_;
   bool finished_ = false;
   bool stopped_ = false;
-};
-
-// The watcher asked to stop (Esc or a close request).
-struct WatchEnded {};
-
-// Whether the watcher's event asks to stop watching: Esc, or the desktop's close request.
-inline bool EndsWatch(const platform::InputEvent& e) {
-  return e.kind == platform::InputEvent::Kind::kClose ||
-         (e.kind == platform::InputEvent::Kind::kKeyDown && e.keyCode == platform::vk::kEscape);
-}
-
-struct PlayerOptions {
-  // Told once when a file the game reads is not the one recorded (other artwork).
-  std::function<void(const std::string&)> warn;
-  // The listing name the window gets, in place of the game's.
-  std::string caption = "Glumpo (replay)";
-};
-
-// Answers the game from `reader`; the run keeps the recording's pace on the backend's clock.
-// While it rests, the backend's events are the watcher's: Esc or a close request throw
-// WatchEnded, others are dropped. RecordingEnd is thrown when the answers run out.
-class Player final : public platform::Backend,
-                     public platform::Clock,
-                     public platform::Keyboard,
-                     public platform::EventQueue,
-                     public platform::Cursor,
-                     public platform::Files,
-                     public platform::Pictures,
-                     public platform::Desktop {
- public:
-  Player(platform::Platform real, RecordingReader& reader, PlayerOptions options = {});
-
-  platform::Platform Services() override {
-    return {*this, *this, *this, *this, *this, *this, real_.text, real_.audio, real_.display,
-            *this};
-  }
-  // The game's clock as last answered, without asking the recording.
-  std::int32_t Now() const { return reader_.Clock(); }
-  // Whether the game has shown its window: a recording that ends before has nothing to show.
-  bool Shown() const { return shown_; }
-
-  std::int32_t NowMs() override;
-  void SleepMs(int ms) override;
-  platform::KeyState PollKey(int keyCode) override;
-  bool EventPending() override;
-  std::optional<platform::InputEvent> NextEvent() override;
-  void WaitForEvent(std::int32_t deadlineMs) override;
-  int ShowCursor(bool show) override;
-  bool ProgramFileExists(std::string_view name) override;
-  std::optional<std::vector<std::uint8_t>> ReadProgramFile(std::string_view name,
-                                                           std::size_t maxBytes) override;
-  std::string ProgramFileAddress(std::string_view name) override;
-  // The backend's picture where it has the recorded size; where it has none (other artwork, or
-  // no decoder, as in the browser build's tools), a black one of that size, so the game goes
-  // exactly as recorded.
-  std::optional<platform::Image> DecodePicture(std::span<const std::uint8_t> file) override;
-  void OpenAddress(std::string_view) override {}  // a recorded click opens nothing
-  void SetWindowIdentity(std::string_view caption,
-                         std::span<const std::vector<std::uint8_t>> iconPngs) override;
-  void ShowWindow() override {
-    shown_ = true;
-    real_.desktop.ShowWindow();
-  }
-  // A watched game keeps the screen on, and lets it sleep, as the game did.
-  void SetActivity(platform::Activity activity) override { real_.desktop.SetActivity(activity); }
-
- private:
-  void PaceTo(std::int32_t recordedMs);
-  void WarnOtherArtwork(std::string_view what);
-
-  platform::Platform real_;
-  RecordingReader& reader_;
-  PlayerOptions options_;
-  std::int32_t offset_ = 0;
-  bool warned_ = false;
-  bool shown_ = false;
 };
 
 }  // namespace glumpo::common

@@ -9,8 +9,10 @@
 namespace glumpo::sdl {
 namespace {
 
-constexpr std::array<std::pair<SDL_Scancode, int>, 8> kPlacedKeys{{
+constexpr std::array<std::pair<SDL_Scancode, int>, 10> kPlacedKeys{{
     {SDL_SCANCODE_ESCAPE, platform::vk::kEscape},
+    {SDL_SCANCODE_SPACE, platform::vk::kSpace},
+    {SDL_SCANCODE_HOME, platform::vk::kHome},
     {SDL_SCANCODE_RETURN, kVkReturn},
     {SDL_SCANCODE_LEFT, platform::vk::kLeft},
     {SDL_SCANCODE_UP, platform::vk::kUp},

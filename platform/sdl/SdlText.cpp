@@ -35,6 +35,9 @@ TTF_Font* SdlText::Font(FontFace face, int pixelSize) {
   // SDL_ttf's default of 72 dpi makes its point size the em size in pixels.
   if (file->second) {
     if (SDL_RWops* stream = Stream(file->second->path)) {
+      // SDL_ttf takes the font to begin where the stream stands, which another size's reads of
+      // the same file have moved.
+      SDL_RWseek(stream, 0, RW_SEEK_SET);
       font.reset(TTF_OpenFontIndexRW(stream, 0, pixelSize, file->second->index));
       if (!font && report_ != nullptr)
         report_->Failed(file->second->path, std::string("no font: ") + TTF_GetError());

@@ -1,11 +1,13 @@
 # Settings of the browser build (emcmake cmake -DGLUMPO_HOST_BUILD=<native build>). The game ends
 # by an exception, so exceptions are on. Only main catches one (the program ends there; with
-# arguments, Emscripten names it __main_argc_argv): every
+# arguments, Emscripten names it __main_argc_argv), and a watch's runs (common::Watch::RunGame,
+# which a jump back ends, by its mangled name): every
 # other function then calls straight on, instead of through a JavaScript trampoline that would
 # make each call that might throw many times dearer, and ASYNCIFY instruments far fewer functions.
 # The artwork and the clips come from the native generators of the host build, never from wasm.
-add_compile_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[main,__main_argc_argv]")
-add_link_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[main,__main_argc_argv]")
+set(GLUMPO_CATCHING "-sEXCEPTION_CATCHING_ALLOWED=[main,__main_argc_argv,_ZN6glumpo6common5Watch7RunGameEv]")
+add_compile_options(-fexceptions ${GLUMPO_CATCHING})
+add_link_options(-fexceptions ${GLUMPO_CATCHING})
 set(GLUMPO_ASSET_DIR ${CMAKE_BINARY_DIR}/site)
 
 set(GLUMPO_HOST_BUILD "" CACHE PATH "A native build folder with glumpo-artgen, glumpo-soundgen and glumpo-replay")

@@ -16,8 +16,8 @@ struct NamedNumber {
   int value;
 };
 
-// The virtual keys the game acts on, by their names in platform::vk (touch buttons and tests use
-// the names).
+// The virtual keys the game and a watch act on, by their names in platform::vk (touch buttons and
+// tests use the names).
 inline constexpr std::array kGameKeys{
     NamedNumber{"kEscape", platform::vk::kEscape}, NamedNumber{"kLeft", platform::vk::kLeft},
     NamedNumber{"kUp", platform::vk::kUp},         NamedNumber{"kRight", platform::vk::kRight},
@@ -25,14 +25,16 @@ inline constexpr std::array kGameKeys{
     NamedNumber{"k2", platform::vk::k2},           NamedNumber{"k5", platform::vk::k5},
     NamedNumber{"kE", platform::vk::kE},           NamedNumber{"kM", platform::vk::kM},
     NamedNumber{"kP", platform::vk::kP},           NamedNumber{"kS", platform::vk::kS},
+    NamedNumber{"kSpace", platform::vk::kSpace},   NamedNumber{"kHome", platform::vk::kHome},
 };
 
 // Keys that sit in one place on every keyboard, by their KeyboardEvent.code. Digits of the main
 // row and letters are the virtual keys of their characters, as on the desktop.
 inline constexpr std::array kPlacedKeys{
-    NamedNumber{"Escape", platform::vk::kEscape}, NamedNumber{"ArrowLeft", platform::vk::kLeft},
-    NamedNumber{"ArrowUp", platform::vk::kUp},    NamedNumber{"ArrowRight", platform::vk::kRight},
-    NamedNumber{"ArrowDown", platform::vk::kDown},
+    NamedNumber{"Escape", platform::vk::kEscape},  NamedNumber{"ArrowLeft", platform::vk::kLeft},
+    NamedNumber{"ArrowUp", platform::vk::kUp},     NamedNumber{"ArrowRight", platform::vk::kRight},
+    NamedNumber{"ArrowDown", platform::vk::kDown}, NamedNumber{"Space", platform::vk::kSpace},
+    NamedNumber{"Home", platform::vk::kHome},
 };
 inline constexpr int kFirstDigitKey = '0';
 inline constexpr int kFirstLetterKey = 'A';

@@ -32,6 +32,8 @@ EM_JS(void, web_replay_watch_ended, (int how, const char* reason, int length),
       { Module.glumpoReplays.watchEnded(how, UTF8ToString(reason, length)); });
 EM_JS(void, web_replay_warn, (const char* warning, int length),
       { Module.glumpoReplays.warn(UTF8ToString(warning, length)); });
+EM_JS(void, web_replay_mark, (const char* text, int length, int at, int end, int speed, int state),
+      { Module.glumpoReplays.mark(UTF8ToString(text, length), at, end, speed, state); });
 
 // Room for the longest end mark (a last block).
 constexpr std::size_t kEndMarkRoom = common::kMaxEndMarkBytes;
@@ -81,6 +83,14 @@ void ReportWatchEnd(WatchEnd how, std::string_view reason) {
 
 void ReportWatchWarning(std::string_view warning) {
   web_replay_warn(warning.data(), static_cast<int>(warning.size()));
+}
+
+void ReportWatchMark(const common::WatchMark& mark) {
+  const std::string text = common::MarkText(mark);
+  // Bit 0 paused, 1 seeking, 2 at the end.
+  const int state = (mark.paused ? 1 : 0) | (mark.seeking ? 2 : 0) | (mark.ended ? 4 : 0);
+  web_replay_mark(text.data(), static_cast<int>(text.size()), mark.atSeconds, mark.lengthSeconds,
+                  mark.speed, state);
 }
 
 }  // namespace glumpo::web

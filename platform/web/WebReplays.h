@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/Watching.h"
+
 namespace glumpo::web {
 
 // What the page was opened for.
@@ -38,13 +40,15 @@ class RunKeeper {
 
 // How a watch ended, for the page to say.
 enum class WatchEnd {
-  kLeft,        // the watcher pressed Esc
-  kComplete,    // at the recording's end mark
-  kEarly,       // the file was cut inside its answers
+  kLeft,        // the watcher pressed Esc: the watch is over
+  kComplete,    // at the recording's end mark; the watch holds there for the watcher's keys
+  kEarly,       // the file was cut inside its answers; held likewise
   kUnreadable,  // refused, or the game asked otherwise than recorded: `reason` says why
 };
 void ReportWatchEnd(WatchEnd how, std::string_view reason = {});
 // A warning of the player's (other artwork), for the page to show.
 void ReportWatchWarning(std::string_view warning);
+// What the watch's mark says, for the page to show beside the frame and its controls to follow.
+void ReportWatchMark(const common::WatchMark& mark);
 
 }  // namespace glumpo::web

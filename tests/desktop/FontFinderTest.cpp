@@ -1,14 +1,17 @@
 // The font finder: a known installed file wins without starting fontconfig; where none of a
-// face's known files is installed, fontconfig's match is taken.
+// face's known files is installed, fontconfig's match is taken. And the label text drawn from
+// those files: each size the same, whichever was opened first.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/FontFinder.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace glumpo {
 namespace {
@@ -87,6 +90,24 @@ TEST(FontFinderTest, TheGamesPackagesNeedNoFontconfig) {
   for (const FontFace face : {FontFace::kArialBlack, FontFace::kTahoma, FontFace::kDefault})
     EXPECT_TRUE(finder.Find(face).has_value());
   EXPECT_FALSE(finder.AskedFontconfig());
+}
+
+// The fonts of one file share its stream: a size opened after another draws as it would first.
+TEST(SdlTextTest, ASizeDrawsTheSameWhateverWasDrawnBefore) {
+  const std::string_view line = "(5) Insert Coin   (1) 1 Play   (2) 2 Play";
+  for (const FontFace face : {FontFace::kArialBlack, FontFace::kTahoma, FontFace::kDefault}) {
+    const std::unique_ptr<platform::Text> first = sdl::CreateTextRenderer();
+    const std::unique_ptr<platform::Text> later = sdl::CreateTextRenderer();
+    const platform::TextImage alone = first->RenderText(face, 11, line);
+    if (alone.width == 0)
+      GTEST_SKIP() << "no font for the face";
+    later->RenderText(face, 24, "READY!");
+    later->RenderText(face, 12, "REPLAY 1x 0:00 / 0:30");
+    const platform::TextImage after = later->RenderText(face, 11, line);
+    EXPECT_EQ(after.width, alone.width);
+    EXPECT_EQ(after.height, alone.height);
+    EXPECT_TRUE(after.coverage == alone.coverage) << "face " << static_cast<int>(face);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # A game recorded in the real window and watched again: the game under --record, driven by
 # xdotool (a coin, a start, arrows held and changed, a pause, then played to game over and left
 # with Esc); the headless replay of the recording plays the whole game; --watch shows it in a
-# window named as a replay, where the watcher's keys change nothing, and ends on the same score
-# rows as the live window showed at its end.
+# window named as a replay, where the watcher's coin and start change nothing, and ends on the
+# same score rows as the live window showed at its end.
 # Usage: replay.sh <path of glumpo> <path of glumpo-replay> [where to keep the recording]
 set -u
 glumpo=$1 replay=$2 keep=${3:-}
@@ -42,7 +42,8 @@ wait_for_title() {  # file seconds
   done
   return 1
 }
-score_rows() { convert "$1" -crop 527x49+0+4 +repage -depth 8 rgb:- | od -An -v -tx1 | md5sum; }
+# The score rows left of the margin, where a watch shows its mark.
+score_rows() { convert "$1" -crop 487x49+0+4 +repage -depth 8 rgb:- | od -An -v -tx1 | md5sum; }
 
 start_xvfb
 recording="$e2e_dir/window.replay"

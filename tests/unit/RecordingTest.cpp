@@ -15,6 +15,7 @@
 #include "platform/common/Recording.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
+#include "platform/common/Watching.h"
 
 namespace glumpo {
 namespace {

@@ -1,11 +1,13 @@
 // Replays in the page, in headless Chromium: a game played with real keys to its game over, its
 // replay saved from the page and played by the native replay tool (the same score), then watched
-// in the page from the site (?watch=) and from a chosen file (the same score rows at the end); a
-// bad file, a file cut short, another site's address and a missing one each give their message.
+// in the page from the site (?watch=), from a chosen file and from the link "Copy link" made (the
+// same score rows at the end); a bad file, a file cut short, another site's address, a missing
+// one and a damaged link each give their message.
 //   node replay-test.mjs SITE_FOLDER PYTHON NATIVE_REPLAY_TOOL
 import { serve, launchChromium } from '../../tools/web/harness.mjs';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import zlib from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -150,10 +152,22 @@ try {
         `the note lies right of the play field, beside the frame (${JSON.stringify(note)})`);
   check(note.gone, 'an empty note takes it away');
 
-  console.log('-- watched from the site and from a chosen file');
-  const [fromSite, fromFile] = await Promise.all([
+  console.log('-- Copy link');
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.address });
+  await live.page.click('#replay-link');
+  await live.page.waitForSelector('#replay-link-note:not([hidden])', { timeout: 5000 });
+  const told = await live.page.textContent('#replay-link-note');
+  const link = await live.page.evaluate(() => navigator.clipboard.readText());
+  check(link.startsWith(server.address + '#watch=') && told === `link copied: ${link.length.toLocaleString('en')} characters`,
+        `Copy link puts the game's link on the clipboard and says how long it is (${told})`);
+  console.log(`     (the ${bytes.length}-byte recording as a link: ${link.length} characters)`);
+  console.log('-- watched from the site, from a chosen file and from the link');
+  // A link made where the browser has no CompressionStream carries the bytes as they are.
+  const [fromSite, fromFile, fromLink, fromRawLink] = await Promise.all([
     watchedAt(context, server.address + '?watch=game.replay'),
     watchedFromFile(live.page, saved, 200000),
+    watchedAt(context, link),
+    watchedAt(context, server.address + '#watch=' + bytes.toString('base64url')),
   ]);
   check(fromSite.title === 'Glumpo (replay)', `the page's title says it is a replay (${fromSite.title})`);
   check(/The replay has ended/.test(fromSite.text || ''), `?watch= plays it to its end (${fromSite.text})`);
@@ -163,6 +177,27 @@ try {
   await fromFile.frame.click('text=Back to the game');
   await live.page.waitForSelector('#replay-watch', { state: 'detached', timeout: 3000 }).catch(() => {});
   check(await live.page.$('#replay-watch') === null, '"Back to the game" closes the watch');
+
+  console.log('-- links');
+  check(/The replay has ended/.test(fromLink.text || '') && fromLink.rows === live.rows,
+        `the link watches the same game to the same score rows (${fromLink.text})`);
+  check(/The replay has ended/.test(fromRawLink.text || '') && fromRawLink.rows === live.rows,
+        `an uncompressed link watches it too (${fromRawLink.text})`);
+  const body = link.slice(link.indexOf('#watch=') + 7);
+  const damaged = [
+    ['cut in two', body.slice(0, body.length >> 1)],
+    ['with a character changed', body.slice(0, 40) + (body[40] === 'A' ? 'B' : 'A') + body.slice(41)],
+    ['with a character no link has', body.slice(0, 20) + '*' + body.slice(21)],
+    // 9 MiB of nothing, deflated to a few kilobytes: unpacked only as far as a recording may go.
+    ['unpacking to more than a recording holds',
+     zlib.deflateSync(Buffer.alloc(9 << 20)).toString('base64url')],
+  ];
+  for (const [what, text] of damaged) {
+    const w = await watchedAt(context, server.address + '#watch=' + text);
+    check(/^This (link holds no replay that can be played|replay cannot be played): .+\./.test(w.text || '') &&
+          /Play Glumpo/.test(w.text), `a link ${what} gives a plain message and a way to play (${w.text})`);
+    await w.page.close();
+  }
 
   console.log('-- files and addresses that do not play');
   const bad = path.join(folder, 'bad.replay');

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frontend/Game.h"
-#include "platform/common/RecordingParts.h"
+#include "platform/common/Watching.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace glumpo::fuzz {

@@ -29,6 +29,7 @@
 #include "platform/common/ProgramFiles.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/RecordingParts.h"
+#include "platform/common/Watching.h"
 
 namespace {
 

@@ -1,14 +1,19 @@
 // Replays on the page: the run of this visit kept in memory (nothing is stored or sent unless the
-// player saves it), "Save replay" after a game over, and watching: a file chosen or dropped on the
-// page opens over it in a page of its own (a recording plays from a program's start, and the game
-// under it stays as it was, held), and ?watch=ADDRESS plays one from this site. The C++ side is
-// platform/web/WebReplays.cpp, which reaches this as Module.glumpoReplays; loaded before glumpo.js.
+// player saves it or copies it as a link), "Save replay" and "Copy link" after a game over, and
+// watching: a file chosen or dropped on the page opens over it in a page of its own (a recording
+// plays from a program's start, and the game under it stays as it was, held), ?watch=ADDRESS
+// plays one from this site and #watch=BYTES one carried in the link itself; the watch has buttons
+// for its keys beside the frame. The C++ side is platform/web/WebReplays.cpp, which reaches this
+// as Module.glumpoReplays; loaded before glumpo.js.
 (function () {
   'use strict';
   const r = {};
   Module['glumpoReplays'] = r;
   const params = new URLSearchParams(location.search);
-  const watching = params.has('watch');
+  // A link's recording rides in the fragment, which the browser never sends to a server.
+  const kLinkMark = '#watch=';
+  const linked = location.hash.startsWith(kLinkMark);
+  const watching = params.has('watch') || linked;
   const framed = window.parent !== window;
   const limit = () => Module['glumpoContract'].maxRecordingBytes;
 
@@ -31,6 +36,19 @@
     '#replay-watch { position: fixed; inset: 0; width: 100%; height: 100%; border: 0; z-index: 20;',
     '  background: #000; }',
     'body.dropping { outline: 3px dashed #888; outline-offset: -6px; }',
+    '#replay-link-note input { font: inherit; width: 16em; }',
+    // A watch's buttons take the place of the cabinet's keys: beside the frame (left of it, since
+    // the mark shows right of the play field), above it on an upright phone, never over it.
+    '#touch-watch { display: none; }',
+    'body.watching #touch #touch-start, body.watching #touch #touch-play { display: none; }',
+    'body.watching #touch-watch { display: flex; flex-direction: column; gap: 8px; }',
+    'body.watching:not(.touch) #touch { display: flex; order: -1; margin-right: 12px; }',
+    'body.watching:not(.touch) #touch button { width: 112px; cursor: pointer; }',
+    'body.watching.touch:not(.landscape) #touch { order: -1; grid-template-columns: repeat(4, 1fr);',
+    '  padding-bottom: 10px; }',
+    'body.watching.touch:not(.landscape) #touch-watch { display: contents; }',
+    'body.watching.touch.landscape #touch-watch { grid-column: 1; grid-row: 1; }',
+    'body.watching.touch.landscape #touch button { height: 40px; }',
   ].join('\n');
   document.head.appendChild(style);
 
@@ -44,17 +62,26 @@
   const last = document.createElement('span');
   last.id = 'replay-last';
   last.hidden = true;
+  const copy = document.createElement('button');
+  copy.type = 'button';
+  copy.id = 'replay-link';
+  copy.textContent = 'Copy link';
+  copy.hidden = true;
+  const linkNote = document.createElement('span');
+  linkNote.id = 'replay-link-note';
+  linkNote.hidden = true;
   const open = document.createElement('button');
   open.type = 'button';
   open.id = 'replay-open';
   open.textContent = 'Watch a replay';
   open.title = 'Choose a replay file, or drop one on the page';
+  open.hidden = watching;  // a watch's own page has its buttons beside the frame
   const chooser = document.createElement('input');
   chooser.type = 'file';
   chooser.id = 'replay-file';
   chooser.accept = '.replay';
   chooser.hidden = true;
-  bar.append(save, last, open, chooser);
+  bar.append(save, copy, last, linkNote, open, chooser);
   const note = document.createElement('div');
   note.id = 'replay-note';
   note.setAttribute('role', 'status');
@@ -64,6 +91,43 @@
     else document.addEventListener('DOMContentLoaded', f);
   }
   ready(() => document.body.append(bar, note));
+
+  // ---- A watch's buttons: each presses its key, as the keyboard does (the player reads them).
+  const kWatchButtons = [['START', 'kHome', 'From the start (Home)'], ['\u221210 s', 'kLeft', '10 s back (Left)'],
+    ['PAUSE', 'kSpace', 'Pause and resume (Space or P)'], ['+10 s', 'kRight', '10 s ahead (Right)'],
+    ['SLOWER', 'kDown', 'Slower (Down)'], ['FASTER', 'kUp', 'Faster: 2\u00d7, 4\u00d7, 8\u00d7 (Up)'],
+    ['LEAVE', 'kEscape', 'Leave the replay (Esc)']];
+  let pauseButton = null;
+  function press(name) {
+    const g = Module['glumpo'];
+    if (!g || g.hasEnded) return;
+    const vk = g.contract.keys[name];
+    g.keyDown(vk, false);
+    g.keyUp(vk);
+  }
+  if (watching) {
+    document.body.classList.add('watching');
+    const side = document.createElement('div');
+    side.className = 'side';
+    side.id = 'touch-watch';
+    for (const [label, name, title] of kWatchButtons) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.title = title;
+      b.dataset.watchKey = name;
+      b.addEventListener('click', () => {
+        b.blur();  // keys go to the watch, not to the button
+        press(name);
+      });
+      if (name === 'kSpace') pauseButton = b;
+      side.appendChild(b);
+    }
+    // The cabinet's keys would do nothing here; the watch's take their room, which the page's
+    // layout leaves beside the frame on a touch screen.
+    const touch = document.getElementById('touch');
+    if (touch) touch.appendChild(side);
+  }
 
   // A plain message at the bottom of the page (or over all of it, when there is no picture), with
   // buttons of [label, action].
@@ -102,7 +166,8 @@
     lastGame = { pieces: pieces.length, mark, what, when: new Date() };
     last.textContent = 'last game: ' + what;
     save.title = 'Save the last game (' + what + ') as a replay file';
-    save.hidden = last.hidden = false;
+    save.hidden = copy.hidden = last.hidden = false;
+    linkNote.hidden = true;
   };
   const two = (n) => String(n).padStart(2, '0');
   function fileName(d) {
@@ -121,6 +186,45 @@
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  });
+
+  // ---- A game as a link: the recording deflated (CompressionStream's "deflate", where the
+  // browser has it; else as it is, which the reader tells by its magic), in base64url after
+  // #watch=. The page says how long the link is, since a chat takes links of some length only.
+  function base64url(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  async function deflated(bytes) {
+    if (typeof CompressionStream !== 'function') return bytes;
+    // eslint-disable-next-line compat/compat -- checked here
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+  r.linkFor = async (bytes) => location.origin + location.pathname + kLinkMark +
+    base64url(await deflated(bytes));
+  copy.addEventListener('click', async () => {
+    copy.blur();
+    if (!lastGame) return;
+    const blob = new Blob(pieces.slice(0, lastGame.pieces).concat([lastGame.mark]));
+    const link = await r.linkFor(new Uint8Array(await blob.arrayBuffer()));
+    const length = link.length.toLocaleString('en') + ' characters';
+    linkNote.replaceChildren();
+    try {
+      await navigator.clipboard.writeText(link);
+      linkNote.textContent = 'link copied: ' + length;
+    } catch (e) {
+      // No clipboard here (an address that is not secure, say): the link to copy by hand.
+      const field = document.createElement('input');
+      field.readOnly = true;
+      field.value = link;
+      linkNote.append('the link, ' + length + ': ', field);
+      field.addEventListener('focus', () => field.select());
+    }
+    linkNote.hidden = false;
   });
 
   // ---- Watching a file: it opens over this page, in a page of its own that this one hands the
@@ -242,6 +346,29 @@
       clearTimeout(timer);
     }
   }
+  // A stream's bytes (a link's, as it unpacks), no more than a recording can hold and one byte,
+  // which the reader then refuses as too large.
+  async function readCapped(stream) {
+    const cap = limit() + 1;
+    const parts = [];
+    let size = 0;
+    const reader = stream.getReader();
+    while (size < cap) {
+      const step = await reader.read();
+      if (step.done) break;
+      parts.push(step.value);
+      size += step.value.length;
+    }
+    reader.cancel().catch(() => {});
+    const bytes = new Uint8Array(Math.min(size, cap));
+    let at = 0;
+    for (const p of parts) {
+      const n = Math.min(p.length, bytes.length - at);
+      bytes.set(p.subarray(0, n), at);
+      at += n;
+    }
+    return bytes;
+  }
   // The bytes the page that opened this one hands over; nothing after a while means no replay.
   function handedOver() {
     const from = framed ? window.parent : window.opener;
@@ -257,10 +384,47 @@
       from.postMessage('glumpo-watch-ready', location.origin);
     });
   }
+  // The recording a link carries, read as a file is: no more than a recording can hold and one
+  // byte, which the reader then refuses as too large.
+  async function fromLink(text) {
+    // Longer than the base64 of the largest recording, uncompressed: no recording at all.
+    if (text.length > Math.ceil((limit() + 1) * 4 / 3)) throw new Error('the link is too long to hold a replay');
+    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new Error('the link is damaged (it has characters a replay link never has)');
+    let binary;
+    try {
+      binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    } catch (e) {
+      throw new Error('the link is damaged (it is cut)');
+    }
+    const data = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    const magic = [71, 76, 77, 82];  // GLMR: sent as it is
+    if (data.length >= 4 && magic.every((b, i) => data[i] === b)) return data.subarray(0, limit() + 1);
+    if (typeof DecompressionStream !== 'function') {
+      throw new Error('this browser cannot open a compressed replay link; open it in another one');
+    }
+    try {
+      // eslint-disable-next-line compat/compat -- checked here
+      const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate'));
+      return await readCapped(stream);
+    } catch (e) {
+      throw new Error('the link is damaged (its replay does not unpack)');
+    }
+  }
+  window.addEventListener('hashchange', () => {
+    if (linked || location.hash.startsWith(kLinkMark)) location.reload();
+  });
   async function decide() {
     if (!watching) return 0;
     document.title = 'Glumpo (replay)';
     save.hidden = last.hidden = true;
+    if (linked) {
+      try {
+        recording = await fromLink(location.hash.slice(kLinkMark.length));
+      } catch (e) {
+        return cannotWatch(['This link holds no replay that can be played: ' + e.message + '.']);
+      }
+      return 1;
+    }
     const address = params.get('watch');
     if (address === '') {
       recording = await handedOver();
@@ -298,8 +462,22 @@
     last.textContent = 'This replay was ' + warning + '.';  // in the corner, off the picture
     last.hidden = false;
   };
+  // What the watch's mark says: the pause button follows it, and a watch begun again after its
+  // end takes the end's message away. Bits of state: 1 paused, 2 seeking, 4 at the end.
+  r.mark = (text, at, end, speed, state) => {
+    if (pauseButton) pauseButton.textContent = state & 1 ? 'PLAY' : 'PAUSE';
+    document.body.classList.toggle('seeking', (state & 2) !== 0);
+    if (!(state & 4) && atEnd) {
+      atEnd = false;
+      note.hidden = true;
+    }
+  };
+  let atEnd = false;
   r.watchEnded = (how, reason) => {
-    const again = ['Watch again', () => location.reload()];
+    // At its end the watch holds for its keys: from the start again is Home. After Esc the
+    // program has ended, and only a reload starts it again.
+    const again = ['Watch again', how === 1 || how === 2 ? () => press('kHome') : () => location.reload()];
+    atEnd = how === 1 || how === 2;
     // A recording may end before the game has shown anything: then the note is all the page.
     const alone = !document.body.classList.contains('running');
     if (how === 0) {  // Esc
