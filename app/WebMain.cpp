@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/WatchedWindow.h"
 #include "app/GameOverWatch.h"
+#include "app/WatchedWindow.h"
 #include "frontend/Game.h"
 #include "platform/common/RecordingParts.h"
 #include "platform/common/Watching.h"
@@ -62,7 +62,7 @@ int main() {
           web::ReportWatchEnd(complete ? web::WatchEnd::kComplete : web::WatchEnd::kEarly);
         });
         if (left)
-        web::ReportWatchEnd(web::WatchEnd::kLeft);
+          web::ReportWatchEnd(web::WatchEnd::kLeft);
       } catch (const common::RecordingError& e) {
         web::ReportWatchEnd(web::WatchEnd::kUnreadable, e.what());
       }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/WatchedWindow.h"
 #include "app/GameOverWatch.h"
+#include "app/WatchedWindow.h"
 #include "frontend/Game.h"
 #include "platform/common/Printable.h"
 #include "platform/common/RecordingFile.h"
