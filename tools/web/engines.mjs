@@ -105,8 +105,8 @@ class Page {
   }
 }
 
-// ---- Chromium, through playwright-core.
-class ChromiumPage extends Page {
+// A page of playwright-core or puppeteer-core, whose page objects answer these alike.
+class DriverPage extends Page {
   constructor(context, page) {
     super();
     this.context = context;
@@ -119,8 +119,13 @@ class ChromiumPage extends Page {
   down(key) { return this.page.keyboard.down(key); }
   up(key) { return this.page.keyboard.up(key); }
   click(x, y) { return this.page.mouse.click(x, y); }
-  resize(width, height) { return this.page.setViewportSize({ width, height }); }
   png() { return this.page.screenshot(); }
+  close() { return this.context.close(); }
+}
+
+// ---- Chromium, through playwright-core.
+class ChromiumPage extends DriverPage {
+  resize(width, height) { return this.page.setViewportSize({ width, height }); }
   chooseFile(selector, file) { return this.page.setInputFiles(selector, file); }
   async download(selector) {
     const caught = this.page.waitForEvent('download');
@@ -143,7 +148,6 @@ class ChromiumPage extends Page {
       offline: false, latency: link.latencyMs,
       downloadThroughput: link.downBitsPerSecond / 8, uploadThroughput: link.upBitsPerSecond / 8 });
   }
-  close() { return this.context.close(); }
 }
 
 async function launchChromiumEngine(options) {
@@ -163,21 +167,8 @@ async function launchChromiumEngine(options) {
 }
 
 // ---- Firefox ESR, through WebDriver BiDi with puppeteer-core.
-class FirefoxPage extends Page {
-  constructor(context, page) {
-    super();
-    this.context = context;
-    this.page = page;
-  }
-  goto(address) { return this.page.goto(address).then(() => {}); }
-  reload() { return this.page.reload().then(() => {}); }
-  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
-  title() { return this.page.title(); }
-  down(key) { return this.page.keyboard.down(key); }
-  up(key) { return this.page.keyboard.up(key); }
-  click(x, y) { return this.page.mouse.click(x, y); }
+class FirefoxPage extends DriverPage {
   resize(width, height) { return this.page.setViewport({ width, height }); }
-  png() { return this.page.screenshot(); }
   async chooseFile(selector, file) {
     const input = await this.page.$(selector);
     await input.uploadFile(file);
@@ -190,7 +181,6 @@ class FirefoxPage extends Page {
     else if (type === 'move') await this.finger.move(p.x, p.y);
     else await this.finger.end();
   }
-  close() { return this.context.close(); }
 }
 
 async function launchFirefoxEngine(options) {
